@@ -1,0 +1,20 @@
+#include "console/console.h"
+
+namespace recpeek {
+
+void console::put_line(int row, const char* text) {
+  if (row < 0 || row >= SCREEN_ROWS) return;
+  cell* line = &grid_[static_cast<unsigned>(row * SCREEN_COLUMNS)];
+  int column = 0;
+  for (; column < SCREEN_COLUMNS && text[column] != '\0'; ++column)
+    line[column].ch = static_cast<unsigned char>(text[column]);
+  for (; column < SCREEN_COLUMNS; ++column) line[column].ch = ' ';
+  ++row_writes_[static_cast<unsigned>(row)];
+}
+
+key_code console::read_key() {
+  backend_.present(grid_);
+  return backend_.wait_key();
+}
+
+}  // namespace recpeek

@@ -1,0 +1,52 @@
+// Turns the bytes a terminal sends into PC key codes. Pure: no terminal, no
+// clock; the caller owns the byte buffer and the escape timeout.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace recpeek {
+
+// Not a key: bytes that were read and are to be dropped (an unknown escape
+// sequence, a character with no code page 437 code).
+inline constexpr key_code NO_KEY = 0xFFFE;
+
+struct key_sequence {
+  std::string bytes;
+  key_code key;
+};
+
+enum class key_match {
+  none,      // nothing at the front of the buffer (it is empty)
+  partial,   // the buffer is the start of a longer sequence: read more
+  complete,  // `length` bytes make `key` (which may be NO_KEY)
+};
+
+struct key_decode {
+  key_match match = key_match::none;
+  key_code key = NO_KEY;
+  std::size_t length = 0;
+};
+
+class key_decoder {
+ public:
+  // `extra` adds sequences (say, from the terminal's terminfo entry) to the
+  // built-in table of common ones; `utf8` says whether typed characters
+  // arrive as UTF-8 (then mapped to code page 437) or as single bytes.
+  explicit key_decoder(std::vector<key_sequence> extra = {}, bool utf8 = true);
+
+  // Decodes the key at the front of `pending`. With `timed_out` set, no more
+  // bytes are coming soon: a lone ESC is then the Esc key, and an
+  // unfinished sequence is swallowed instead of reported as partial.
+  key_decode decode(std::span<const unsigned char> pending, bool timed_out) const;
+
+ private:
+  std::vector<key_sequence> table_;
+  bool utf8_;
+};
+
+}  // namespace recpeek

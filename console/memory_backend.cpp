@@ -1,0 +1,20 @@
+#include "console/memory_backend.h"
+
+namespace recpeek {
+
+void memory_backend::present(const screen_grid& grid) {
+  last_frame_ = grid;
+  ++frames_presented_;
+}
+
+key_code memory_backend::wait_key() {
+  if (keys_.empty()) {
+    ran_out_ = true;
+    return SESSION_ENDED;
+  }
+  key_code key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+}  // namespace recpeek

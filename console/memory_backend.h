@@ -1,0 +1,33 @@
+// A backend without a terminal: keys come from a script, frames are kept
+// for inspection. Tests drive the whole viewer through it.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+
+#include "console/console.h"
+
+namespace recpeek {
+
+class memory_backend final : public console_backend {
+ public:
+  memory_backend() = default;
+  memory_backend(std::initializer_list<key_code> keys) : keys_(keys) {}
+
+  void push_key(key_code key) { keys_.push_back(key); }
+  // When the script runs out the session ends, as if the terminal had gone.
+  void present(const screen_grid& grid) override;
+  key_code wait_key() override;
+
+  const screen_grid& last_frame() const { return last_frame_; }
+  unsigned frames_presented() const { return frames_presented_; }
+  bool script_ran_out() const { return ran_out_; }
+
+ private:
+  std::deque<key_code> keys_;
+  screen_grid last_frame_{};
+  unsigned frames_presented_ = 0;
+  bool ran_out_ = false;
+};
+
+}  // namespace recpeek

@@ -1,0 +1,37 @@
+// The console backend for a real terminal: the controlling terminal
+// (/dev/tty), described by its terminfo entry.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+
+namespace recpeek {
+
+class terminal_backend final : public console_backend {
+ public:
+  // Opens /dev/tty and reads the terminfo entry named by TERM without
+  // changing the terminal yet; nullptr when either fails.
+  static std::unique_ptr<terminal_backend> open();
+  ~terminal_backend() override;
+
+  terminal_backend(const terminal_backend&) = delete;
+  terminal_backend& operator=(const terminal_backend&) = delete;
+
+  // The first call takes the terminal over (alternate screen, no echo,
+  // keys one at a time).
+  void present(const screen_grid& grid) override;
+  key_code wait_key() override;
+  int end_status() const override;
+
+  // Gives the terminal back as it was found; safe to call more than once.
+  void release();
+
+ private:
+  struct impl;
+  explicit terminal_backend(std::unique_ptr<impl> self);
+  std::unique_ptr<impl> self_;
+};
+
+}  // namespace recpeek
