@@ -1,0 +1,77 @@
+#include "driver/program.h"
+
+#include <sys/stat.h>
+
+#include "driver/options.h"
+#include "viewer/commands.h"
+
+namespace recpeek {
+
+namespace {
+
+struct file_closer {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using file_handle = std::unique_ptr<std::FILE, file_closer>;
+
+// A directory opens on this system but has no bytes to read; viewing it
+// as empty would hide the mistake.
+file_handle open_data_file(const char* name) {
+  file_handle file(std::fopen(name, "rb"));
+  struct stat info {};
+  if (file && fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) file.reset();
+  return file;
+}
+
+}  // namespace
+
+int run_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate) {
+  if (!load_input(vs, con, stream, allocate)) return EXIT_NO_MEMORY;
+  draw_page(vs, con);
+  while (!vs.quit_requested) {
+    key_code key = con.read_key();
+    if (key == SESSION_ENDED) return con.backend().end_status();
+    if (key == 'q' || key == 'Q' || key == KEY_ESC)
+      vs.quit_requested = true;
+    else
+      dispatch_key(vs, con, key);
+  }
+  return 0;
+}
+
+int run_program(std::span<const char* const> arguments, const program_io& io) {
+  view_state vs;
+  command_line options = parse_command_line(arguments);
+  if (options.record_length) vs.record_length = static_cast<std::uint16_t>(*options.record_length);
+
+  file_handle file;
+  std::FILE* stream = io.standard_input;
+  if (options.file_name) {
+    file = open_data_file(options.file_name->c_str());
+    if (!file) {
+      std::fprintf(io.standard_error, "recpeek: couldn't open %s for read, aborting\n",
+                   options.file_name->c_str());
+      return EXIT_CANNOT_OPEN;
+    }
+    stream = file.get();
+    vs.input_name = *options.file_name;
+  } else {
+    vs.input_name = "stdin";
+  }
+
+  std::unique_ptr<console_backend> backend = io.open_console();
+  if (!backend) {
+    std::fprintf(io.standard_error, "recpeek: couldn't open the terminal, aborting\n");
+    return EXIT_CANNOT_OPEN;
+  }
+  console con(*backend);
+  con.save_screen();
+  // In the grid before the input is read, as the first frame will show it.
+  draw_status(vs, con);
+  int status = run_viewer(vs, con, stream, io.allocate);
+  if (status == EXIT_NO_MEMORY) return status;
+  con.restore_screen();
+  return status;
+}
+
+}  // namespace recpeek

@@ -1,0 +1,34 @@
+// The program from its command line to its exit status, with the terminal
+// and the allocator supplied from outside so that tests can stand in.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "console/console.h"
+#include "driver/load_input.h"
+#include "viewer/view_state.h"
+
+namespace recpeek {
+
+inline constexpr int EXIT_CANNOT_OPEN = -1;  // 255 to the shell
+inline constexpr int EXIT_NO_MEMORY = 1;
+
+struct program_io {
+  std::FILE* standard_input = stdin;
+  std::FILE* standard_error = stderr;
+  // nullptr when there is no usable terminal.
+  std::function<std::unique_ptr<console_backend>()> open_console;
+  data_allocator allocate = allocate_data;
+};
+
+// `arguments` are those after the program's name.
+int run_program(std::span<const char* const> arguments, const program_io& io);
+
+// Loads the input, draws the first page and handles keys until the user
+// quits; returns the exit status.
+int run_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate);
+
+}  // namespace recpeek
