@@ -1,0 +1,52 @@
+// A viewer over the in-memory console, built fresh for each test.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/memory_backend.h"
+#include "viewer/view_state.h"
+
+namespace recpeek::testing {
+
+// Bytes 0, 1, 2, ... wrapping at 256: every position says where it is.
+inline std::vector<unsigned char> counting_bytes(std::size_t count) {
+  std::vector<unsigned char> bytes(count);
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(i);
+  return bytes;
+}
+
+struct viewer_fixture {
+  memory_backend backend;
+  console con{backend};
+  view_state vs;
+
+  // Loads `bytes` as the input would be (after the record length and the
+  // panes have been set) and draws the first page.
+  void load(const std::vector<unsigned char>& bytes) {
+    vs.data.reset(new unsigned char[LOAD_LIMIT]);
+    // Filled, so that a cell that shows unloaded memory stands out.
+    std::memset(vs.data.get(), 0xEE, LOAD_LIMIT);
+    if (!bytes.empty()) std::memcpy(vs.data.get(), bytes.data(), bytes.size());
+    vs.bytes_loaded = static_cast<std::uint16_t>(bytes.size());
+    relayout(vs, con);
+    draw_page(vs, con);
+  }
+
+  std::string row(int r) const {
+    std::string text;
+    for (int c = 0; c < SCREEN_COLUMNS; ++c)
+      text += static_cast<char>(con.screen()[static_cast<unsigned>(r * SCREEN_COLUMNS + c)].ch);
+    return text;
+  }
+
+  // The row without its trailing blanks.
+  std::string text(int r) const {
+    std::string t = row(r);
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+  }
+};
+
+}  // namespace recpeek::testing
