@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   io.open_console = []() -> std::unique_ptr<recpeek::console_backend> {
     return recpeek::terminal_backend::open();
   };
-  std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  std::span<const char* const> arguments(argv + 1,
+                                         static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   return recpeek::run_program(arguments, io);
 }

@@ -21,27 +21,13 @@ void toggle_pane(view_state& vs, console& con, bool& flag) {
 using command = void (*)(view_state&, console&);
 
 constexpr std::pair<key_code, command> KEY_TABLE[] = {
-    {KEY_UP, line_up},
-    {KEY_DOWN, line_down},
-    {KEY_PGUP, page_up},
-    {KEY_PGDN, page_down},
-    {KEY_HOME, go_first},
-    {KEY_END, go_last},
-    {KEY_LEFT, shift_left},
-    {KEY_RIGHT, shift_right},
-    {KEY_SPACE, step_or_quit},
-    {KEY_ENTER, page_or_quit},
-    {'l', shorten_record},
-    {'L', lengthen_record},
-    {'o', retreat_offset},
-    {'O', advance_offset},
-    {'a', toggle_chars},
-    {'A', toggle_chars},
-    {'h', toggle_hex},
-    {'H', toggle_hex},
-    {'d', toggle_decimal},
-    {'D', toggle_decimal},
-    {'n', toggle_labels},
+    {KEY_UP, line_up},         {KEY_DOWN, line_down},    {KEY_PGUP, page_up},
+    {KEY_PGDN, page_down},     {KEY_HOME, go_first},     {KEY_END, go_last},
+    {KEY_LEFT, shift_left},    {KEY_RIGHT, shift_right}, {KEY_SPACE, step_or_quit},
+    {KEY_ENTER, page_or_quit}, {'l', shorten_record},    {'L', lengthen_record},
+    {'o', retreat_offset},     {'O', advance_offset},    {'a', toggle_chars},
+    {'A', toggle_chars},       {'h', toggle_hex},        {'H', toggle_hex},
+    {'d', toggle_decimal},     {'D', toggle_decimal},    {'n', toggle_labels},
     {'N', toggle_labels},
 };
 
@@ -141,9 +127,15 @@ void advance_offset(view_state& vs, console& con) {
   regrid(vs, con);
 }
 
-void toggle_chars(view_state& vs, console& con) { toggle_pane(vs, con, vs.show_chars); }
-void toggle_hex(view_state& vs, console& con) { toggle_pane(vs, con, vs.show_hex); }
-void toggle_decimal(view_state& vs, console& con) { toggle_pane(vs, con, vs.show_decimal); }
+void toggle_chars(view_state& vs, console& con) {
+  toggle_pane(vs, con, vs.show_chars);
+}
+void toggle_hex(view_state& vs, console& con) {
+  toggle_pane(vs, con, vs.show_hex);
+}
+void toggle_decimal(view_state& vs, console& con) {
+  toggle_pane(vs, con, vs.show_decimal);
+}
 
 void toggle_labels(view_state& vs, console& con) {
   vs.number_labels = !vs.number_labels;

@@ -83,8 +83,8 @@ void draw_record(const view_state& vs, console& con, int line, int record) {
   if (vs.number_labels)
     std::snprintf(label, sizeof label, "%4u: ", static_cast<unsigned>(record));
   else
-    std::snprintf(label, sizeof label, "%4lX: ",
-                  static_cast<unsigned long>(record) * vs.record_length);
+    std::snprintf(label, sizeof label,
+                  "%4lX: ", static_cast<unsigned long>(record) * vs.record_length);
   const char* row_label = label;
   int width = cell_width(vs);
   if (vs.show_chars) {
@@ -108,8 +108,8 @@ void draw_hex_line(const view_state& vs, console& con, int line, int record, con
   draw_pane_line(vs, con, line, record, label, width, pane::hex);
 }
 
-void draw_decimal_line(const view_state& vs, console& con, int line, int record,
-                       const char* label, int width) {
+void draw_decimal_line(const view_state& vs, console& con, int line, int record, const char* label,
+                       int width) {
   draw_pane_line(vs, con, line, record, label, width, pane::decimal);
 }
 

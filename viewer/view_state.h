@@ -52,7 +52,9 @@ inline int cell_width(const view_state& vs) {
   return 1;
 }
 
-inline int records_per_page(const view_state& vs) { return DATA_LINES / pane_count(vs); }
+inline int records_per_page(const view_state& vs) {
+  return DATA_LINES / pane_count(vs);
+}
 
 inline int cells_per_line(const view_state& vs) {
   int fit = CELL_SPACE / cell_width(vs);
@@ -71,7 +73,7 @@ void draw_char_line(const view_state& vs, console& con, int line, int record, co
                     int width);
 void draw_hex_line(const view_state& vs, console& con, int line, int record, const char* label,
                    int width);
-void draw_decimal_line(const view_state& vs, console& con, int line, int record,
-                       const char* label, int width);
+void draw_decimal_line(const view_state& vs, console& con, int line, int record, const char* label,
+                       int width);
 
 }  // namespace recpeek

@@ -36,8 +36,7 @@ TEST_P(PutLine, CutsAtEightyAndPadsWithBlanks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PutLine,
-    ::testing::Values(put_line_case{"", ""}, put_line_case{" ", " "},
-                      put_line_case{"abc", "abc"},
+    ::testing::Values(put_line_case{"", ""}, put_line_case{" ", " "}, put_line_case{"abc", "abc"},
                       put_line_case{std::string(80, 'x'), std::string(80, 'x')},
                       put_line_case{std::string(80, 'x') + "yz", std::string(80, 'x')},
                       put_line_case{"\x01\x1b\x7f\x80\xff", "\x01\x1b\x7f\x80\xff"}));

@@ -11,8 +11,7 @@ using testing::viewer_fixture;
 TEST(DrawPage, DefaultHexRowsWithOffsetLabels) {
   viewer_fixture v;
   v.load(counting_bytes(1000));
-  EXPECT_EQ(v.row(0).substr(0, 55),
-            "   0:  0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F  ");
+  EXPECT_EQ(v.row(0).substr(0, 55), "   0:  0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F  ");
   EXPECT_EQ(v.text(1), "  10: 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F");
   EXPECT_EQ(v.row(1).find_last_not_of(' '), 52u) << "54 columns, the last a blank";
   EXPECT_EQ(v.text(23), " 170: 70 71 72 73 74 75 76 77 78 79 7A 7B 7C 7D 7E 7F");

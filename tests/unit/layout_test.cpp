@@ -16,8 +16,7 @@ struct layout_case {
   bool chars, hex, decimal;
   int shift_before, top_before;
   // expected
-  int cell_width, cells_per_line, records_per_page, max_shift, last_record, last_top, shift,
-      top;
+  int cell_width, cells_per_line, records_per_page, max_shift, last_record, last_top, shift, top;
 };
 
 class Relayout : public ::testing::TestWithParam<layout_case> {};
@@ -43,41 +42,41 @@ TEST_P(Relayout, ComputesLimitsAndPullsBack) {
   EXPECT_EQ(v.vs.top_record, c.top);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Relayout,
-    ::testing::Values(
-        // name, bytes, len, off, chars hex dec, shift, top -> width cpl rpp max_shift last_rec
-        // last_top shift top
-        layout_case{"defaults", 64000, 16, 0, false, true, false, 0, 0, 3, 16, 24, 0, 3999,
-                    3976, 0, 0},
-        layout_case{"tail_not_shown", 100, 16, 0, false, true, false, 0, 0, 3, 16, 24, 0, 5, 0,
-                    0, 0},
-        layout_case{"less_than_a_record", 10, 16, 0, false, true, false, 0, 0, 3, 16, 24, 0, 0,
-                    0, 0, 0},
-        layout_case{"empty", 0, 16, 0, false, true, false, 0, 0, 3, 16, 24, 0, 0, 0, 0, 0},
-        layout_case{"hex_len100", 1000, 100, 0, false, true, false, 0, 0, 3, 24, 24, 76, 9, 0,
-                    0, 0},
-        layout_case{"hex_dec_len100", 1000, 100, 0, false, true, true, 0, 0, 4, 18, 12, 82, 9,
-                    0, 0, 0},
-        layout_case{"chars_len100", 1000, 100, 0, true, false, false, 0, 0, 1, 74, 24, 26, 9, 0,
-                    0, 0},
-        layout_case{"shift_pulled_back", 1000, 100, 0, false, true, false, 80, 0, 3, 24, 24, 76,
-                    9, 0, 76, 0},
-        layout_case{"all_panes", 64000, 16, 0, true, true, true, 0, 0, 4, 16, 8, 0, 3999, 3992,
-                    0, 0},
-        layout_case{"chars_and_hex", 64000, 16, 0, true, true, false, 0, 0, 3, 16, 12, 0, 3999,
-                    3988, 0, 0},
-        layout_case{"top_pulled_back_by_offset", 1000, 10, 5, false, true, false, 0, 90, 3, 10,
-                    24, 0, 98, 75, 0, 75},
-        layout_case{"length_1_full", 64000, 1, 0, false, true, false, 0, 0, 3, 1, 24, 0, 63999,
-                    63976, 0, 0},
-        layout_case{"length_1_offset", 64000, 1, 1000, false, true, false, 0, 0, 3, 1, 24, 0,
-                    62999, 62976, 0, 0},
-        layout_case{"length_beyond_data", 100, 32767, 0, false, true, false, 0, 0, 3, 24, 24,
-                    32743, 0, 0, 0, 0},
-        layout_case{"offset_beyond_one_record", 20, 16, 19, false, true, false, 0, 0, 3, 16, 24,
-                    0, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Relayout,
+                         ::testing::Values(
+                             // name, bytes, len, off, chars hex dec, shift, top -> width cpl rpp
+                             // max_shift last_rec last_top shift top
+                             layout_case{"defaults", 64000, 16, 0, false, true, false, 0, 0, 3, 16,
+                                         24, 0, 3999, 3976, 0, 0},
+                             layout_case{"tail_not_shown", 100, 16, 0, false, true, false, 0, 0, 3,
+                                         16, 24, 0, 5, 0, 0, 0},
+                             layout_case{"less_than_a_record", 10, 16, 0, false, true, false, 0, 0,
+                                         3, 16, 24, 0, 0, 0, 0, 0},
+                             layout_case{"empty", 0, 16, 0, false, true, false, 0, 0, 3, 16, 24, 0,
+                                         0, 0, 0, 0},
+                             layout_case{"hex_len100", 1000, 100, 0, false, true, false, 0, 0, 3,
+                                         24, 24, 76, 9, 0, 0, 0},
+                             layout_case{"hex_dec_len100", 1000, 100, 0, false, true, true, 0, 0, 4,
+                                         18, 12, 82, 9, 0, 0, 0},
+                             layout_case{"chars_len100", 1000, 100, 0, true, false, false, 0, 0, 1,
+                                         74, 24, 26, 9, 0, 0, 0},
+                             layout_case{"shift_pulled_back", 1000, 100, 0, false, true, false, 80,
+                                         0, 3, 24, 24, 76, 9, 0, 76, 0},
+                             layout_case{"all_panes", 64000, 16, 0, true, true, true, 0, 0, 4, 16,
+                                         8, 0, 3999, 3992, 0, 0},
+                             layout_case{"chars_and_hex", 64000, 16, 0, true, true, false, 0, 0, 3,
+                                         16, 12, 0, 3999, 3988, 0, 0},
+                             layout_case{"top_pulled_back_by_offset", 1000, 10, 5, false, true,
+                                         false, 0, 90, 3, 10, 24, 0, 98, 75, 0, 75},
+                             layout_case{"length_1_full", 64000, 1, 0, false, true, false, 0, 0, 3,
+                                         1, 24, 0, 63999, 63976, 0, 0},
+                             layout_case{"length_1_offset", 64000, 1, 1000, false, true, false, 0,
+                                         0, 3, 1, 24, 0, 62999, 62976, 0, 0},
+                             layout_case{"length_beyond_data", 100, 32767, 0, false, true, false, 0,
+                                         0, 3, 24, 24, 32743, 0, 0, 0, 0},
+                             layout_case{"offset_beyond_one_record", 20, 16, 19, false, true, false,
+                                         0, 0, 3, 16, 24, 0, 0, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Sweeps every record length and a spread of offsets over the whole buffer:
 // the invariants hold and the last record is exactly the last whole one.
