@@ -1,0 +1,302 @@
+#include "console/frame_writer.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace recpeek {
+namespace {
+
+constexpr std::uint16_t BLANK = 0x20;
+constexpr std::uint16_t UNKNOWN = 0xFFFF;
+// The viewer's rows that move together when it scrolls; the status line
+// below them stays.
+constexpr int SCROLLED_ROWS = SCREEN_ROWS - 1;
+// More candidate scroll distances than this are not worth pricing.
+constexpr std::size_t MAX_SCROLL_CANDIDATES = 3;
+
+std::size_t index(int row, int col) {
+  return static_cast<std::size_t>(row * SCREEN_COLUMNS + col);
+}
+
+}  // namespace
+
+// A frame being built: its bytes so far and the terminal as they leave it.
+struct frame_writer::pen {
+  std::string out;
+  int row = -1;  // -1: the cursor position is not known
+  int col = 0;
+  cell_ids shown{};
+};
+
+frame_writer::frame_writer(terminal_caps caps, bool utf8, int rows, int cols)
+    : caps_(std::move(caps)) {
+  for (int code = 0; code < 256; ++code) {
+    auto ch = static_cast<unsigned char>(code);
+    glyphs_[static_cast<std::size_t>(code)] = utf8 ? cp437_glyph(ch) : cp437_ascii_fallback(ch);
+  }
+  resize(rows, cols);
+}
+
+void frame_writer::resize(int rows, int cols) {
+  rows_ = std::max(rows, 1);
+  cols_ = std::max(cols, 1);
+  repaint_ = true;
+  cursor_row_ = -1;
+}
+
+int frame_writer::visible_rows() const {
+  return std::min(rows_, SCREEN_ROWS);
+}
+int frame_writer::visible_cols() const {
+  return std::min(cols_, SCREEN_COLUMNS);
+}
+
+bool frame_writer::writable(int row, int col) const {
+  if (row >= visible_rows() || col >= visible_cols()) return false;
+  // Writing the bottom-right cell would scroll the whole screen.
+  bool scrolls = caps_.wraps_at_margin && !caps_.defers_wrap;
+  return !(scrolls && row == rows_ - 1 && col == cols_ - 1);
+}
+
+void frame_writer::put(pen& p, const cell_ids& target, int row, int col) const {
+  std::uint16_t id = target[index(row, col)];
+  p.out += glyphs_[id];
+  p.shown[index(row, col)] = id;
+  ++p.col;
+  // At the right edge the cursor either wrapped or waits to wrap; only an
+  // absolute move is safe from there.
+  if (p.col >= cols_) p.row = -1;
+}
+
+std::string frame_writer::horizontal(const pen& p, const cell_ids& target, int row, int from,
+                                     int to) const {
+  if (from == to) return {};
+  std::string best;
+  bool found = false;
+  auto offer = [&](std::string candidate) {
+    if (!found || candidate.size() < best.size()) {
+      best = std::move(candidate);
+      found = true;
+    }
+  };
+  // Rewriting cells that already show the right glyph moves the cursor as
+  // well as any escape sequence, and often for fewer bytes.
+  auto rewrite = [&](int start, std::string prefix) {
+    std::string text = std::move(prefix);
+    for (int col = start; col < to; ++col) {
+      std::uint16_t id = target[index(row, col)];
+      if (!writable(row, col) || p.shown[index(row, col)] != id) return;
+      text += glyphs_[id];
+      if (found && text.size() >= best.size()) return;
+    }
+    offer(std::move(text));
+  };
+  if (caps_.move_to_column) offer(caps_.move_to_column(to));
+  if (to == 0) offer("\r");
+  if (to > from) {
+    if (caps_.move_right_by) offer(caps_.move_right_by(to - from));
+    rewrite(from, {});
+  } else if (!caps_.step_left.empty() && from - to <= 4) {
+    std::string left;
+    for (int i = to; i < from; ++i) left += caps_.step_left;
+    offer(std::move(left));
+  }
+  if (to > 0) {
+    if (caps_.move_right_by) offer("\r" + caps_.move_right_by(to));
+    rewrite(0, "\r");
+  }
+  return best;
+}
+
+void frame_writer::move_to(pen& p, const cell_ids& target, int row, int col, int lf_bottom) const {
+  if (p.row == row && p.col == col) return;
+  std::string best = caps_.move_cursor(row, col);
+  if (row == 0 && col == 0 && !caps_.home.empty() && caps_.home.size() < best.size())
+    best = caps_.home;
+  if (p.row == row) {
+    std::string along = horizontal(p, target, row, p.col, col);
+    if (along.size() < best.size()) best = std::move(along);
+  } else if (p.row >= 0 && row > p.row && row <= lf_bottom) {
+    // CR first: the tty may or may not add one to each LF.
+    std::string down = "\r" + std::string(static_cast<std::size_t>(row - p.row), '\n');
+    down += horizontal(p, target, row, 0, col);
+    if (down.size() < best.size()) best = std::move(down);
+  }
+  p.out += best;
+  p.row = row;
+  p.col = col;
+}
+
+void frame_writer::paint_cells(pen& p, const cell_ids& target, int row, int lf_bottom,
+                               bool use_eol) const {
+  int width = visible_cols();
+  int tail = width;
+  if (use_eol) {
+    tail = 0;
+    for (int col = 0; col < width; ++col)
+      if (target[index(row, col)] != BLANK) tail = col + 1;
+  }
+  for (int col = 0; col < width; ++col) {
+    std::size_t at = index(row, col);
+    if (col >= tail) {
+      auto first_dirty =
+          std::find_if(p.shown.begin() + static_cast<std::ptrdiff_t>(at),
+                       p.shown.begin() + static_cast<std::ptrdiff_t>(at) + (width - col),
+                       [](std::uint16_t id) { return id != BLANK; });
+      int dirty_col =
+          col + static_cast<int>(first_dirty - (p.shown.begin() + static_cast<std::ptrdiff_t>(at)));
+      if (dirty_col < width) {
+        move_to(p, target, row, dirty_col, lf_bottom);
+        p.out += caps_.erase_to_eol;
+        std::fill(p.shown.begin() + static_cast<std::ptrdiff_t>(index(row, dirty_col)),
+                  p.shown.begin() + static_cast<std::ptrdiff_t>(index(row, width - 1)) + 1, BLANK);
+      }
+      return;
+    }
+    if (p.shown[at] == target[at] || !writable(row, col)) continue;
+    move_to(p, target, row, col, lf_bottom);
+    put(p, target, row, col);
+  }
+}
+
+void frame_writer::paint_row(pen& p, const cell_ids& target, int row, int lf_bottom) const {
+  bool changed = false;
+  for (int col = 0; col < visible_cols() && !changed; ++col)
+    changed = writable(row, col) && p.shown[index(row, col)] != target[index(row, col)];
+  if (!changed) return;
+  pen plain{{}, p.row, p.col, p.shown};
+  paint_cells(plain, target, row, lf_bottom, false);
+  if (!caps_.erase_to_eol.empty()) {
+    pen erased{{}, p.row, p.col, p.shown};
+    paint_cells(erased, target, row, lf_bottom, true);
+    if (erased.out.size() < plain.out.size()) plain = std::move(erased);
+  }
+  p.out += plain.out;
+  p.row = plain.row;
+  p.col = plain.col;
+  p.shown = plain.shown;
+}
+
+// Scrolls the viewer's rows by `shift` (up when positive) inside a scroll
+// region, leaving the region set; false when the terminal cannot.
+bool frame_writer::scroll(pen& p, int shift) const {
+  int bottom = std::min(SCROLLED_ROWS, visible_rows()) - 1;
+  int count = std::abs(shift);
+  if (!caps_.scroll_region || count == 0 || count > bottom) return false;
+  const std::string& one = shift > 0 ? caps_.scroll_up : caps_.scroll_down;
+  const auto& many = shift > 0 ? caps_.scroll_up_by : caps_.scroll_down_by;
+  std::string steps;
+  if (!one.empty())
+    for (int i = 0; i < count; ++i) steps += one;
+  if (many) {
+    std::string at_once = many(count);
+    if (steps.empty() || at_once.size() < steps.size()) steps = std::move(at_once);
+  }
+  if (steps.empty()) return false;
+
+  p.out += caps_.scroll_region(0, bottom);
+  int edge = shift > 0 ? bottom : 0;
+  std::string to_edge = caps_.move_cursor(edge, 0);
+  if (edge == 0 && !caps_.home.empty() && caps_.home.size() < to_edge.size()) to_edge = caps_.home;
+  p.out += to_edge;
+  p.out += steps;
+  p.row = edge;
+  p.col = 0;
+
+  int width = visible_cols();
+  auto row_at = [&](int row) {
+    return p.shown.begin() + static_cast<std::ptrdiff_t>(index(row, 0));
+  };
+  if (shift > 0) {
+    for (int row = 0; row + count <= bottom; ++row)
+      std::copy(row_at(row + count), row_at(row + count) + width, row_at(row));
+    for (int row = bottom - count + 1; row <= bottom; ++row)
+      std::fill(row_at(row), row_at(row) + width, BLANK);
+  } else {
+    for (int row = bottom; row - count >= 0; --row)
+      std::copy(row_at(row - count), row_at(row - count) + width, row_at(row));
+    for (int row = 0; row < count; ++row) std::fill(row_at(row), row_at(row) + width, BLANK);
+  }
+  return true;
+}
+
+void frame_writer::paint_all(pen& p, const cell_ids& target, bool scrolled) const {
+  int first = 0;
+  if (scrolled) {
+    int bottom = std::min(SCROLLED_ROWS, visible_rows()) - 1;
+    for (int row = 0; row <= bottom; ++row) paint_row(p, target, row, bottom);
+    p.out += caps_.scroll_region(0, rows_ - 1);
+    p.row = -1;  // where a region change leaves the cursor is not defined
+    first = bottom + 1;
+  }
+  for (int row = first; row < visible_rows(); ++row) paint_row(p, target, row, rows_ - 1);
+  // Parked on the status line, so the next frame's moves start from a
+  // known place.
+  move_to(p, target, visible_rows() - 1, 0, rows_ - 1);
+}
+
+std::string frame_writer::frame(const screen_grid& grid) {
+  cell_ids target{};
+  for (std::size_t i = 0; i < target.size(); ++i) target[i] = grid[i].ch;
+  if (glyphs_[0] == glyphs_[BLANK])
+    for (auto& id : target)
+      if (id == 0) id = BLANK;
+
+  pen base{{}, cursor_row_, cursor_col_, shown_};
+  bool may_scroll = !repaint_;
+  if (repaint_) {
+    if (!caps_.clear_all.empty()) {
+      base.out = caps_.clear_all;
+      base.row = 0;
+      base.col = 0;
+      base.shown.fill(BLANK);
+    } else {
+      base.row = -1;
+      base.shown.fill(UNKNOWN);
+    }
+    repaint_ = false;
+  }
+
+  pen best = base;
+  paint_all(best, target, false);
+
+  if (may_scroll && !best.out.empty()) {
+    int bottom = std::min(SCROLLED_ROWS, visible_rows()) - 1;
+    int width = visible_cols();
+    auto same_row = [&](int shown_row, int target_row) {
+      return std::equal(
+          base.shown.begin() + static_cast<std::ptrdiff_t>(index(shown_row, 0)),
+          base.shown.begin() + static_cast<std::ptrdiff_t>(index(shown_row, 0)) + width,
+          target.begin() + static_cast<std::ptrdiff_t>(index(target_row, 0)));
+    };
+    std::vector<std::pair<int, int>> candidates;  // (rows that would match, shift)
+    for (int count = 1; count <= bottom; ++count) {
+      for (int shift : {count, -count}) {
+        int matches = 0;
+        for (int row = 0; row <= bottom; ++row) {
+          int from = row + shift;
+          if (from >= 0 && from <= bottom && same_row(from, row)) ++matches;
+        }
+        if (matches > 0) candidates.emplace_back(matches, shift);
+      }
+    }
+    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    if (candidates.size() > MAX_SCROLL_CANDIDATES) candidates.resize(MAX_SCROLL_CANDIDATES);
+    for (auto [matches, shift] : candidates) {
+      pen moved = base;
+      if (!scroll(moved, shift)) continue;
+      paint_all(moved, target, true);
+      if (moved.out.size() < best.out.size()) best = std::move(moved);
+    }
+  }
+
+  cursor_row_ = best.row;
+  cursor_col_ = best.col;
+  shown_ = best.shown;
+  return std::move(best.out);
+}
+
+}  // namespace recpeek

@@ -30,22 +30,32 @@ struct key_decode {
   key_match match = key_match::none;
   key_code key = NO_KEY;
   std::size_t length = 0;
+  bool operator==(const key_decode&) const = default;
 };
 
 class key_decoder {
  public:
   // `extra` adds sequences (say, from the terminal's terminfo entry) to the
-  // built-in table of common ones; `utf8` says whether typed characters
-  // arrive as UTF-8 (then mapped to code page 437) or as single bytes.
+  // built-in table of common ones and wins over a built-in one with the same
+  // bytes; only sequences that start with ESC count, so plain characters
+  // keep their meaning. `utf8` says whether typed characters arrive as UTF-8
+  // or as ISO 8859-1 bytes; either way they become code page 437 codes.
   explicit key_decoder(std::vector<key_sequence> extra = {}, bool utf8 = true);
 
   // Decodes the key at the front of `pending`. With `timed_out` set, no more
   // bytes are coming soon: a lone ESC is then the Esc key, and an
   // unfinished sequence is swallowed instead of reported as partial.
+  // A complete result covers at least one byte and never more than given.
   key_decode decode(std::span<const unsigned char> pending, bool timed_out) const;
 
  private:
-  std::vector<key_sequence> table_;
+  // `alt_allowed`: an ESC in front may still make this Alt+key.
+  key_decode decode_escape(std::span<const unsigned char> pending, bool timed_out,
+                           bool alt_allowed) const;
+  key_decode look_up(std::span<const unsigned char> pending, bool timed_out) const;
+
+  std::vector<key_sequence> table_;  // sorted by bytes
+  std::size_t longest_ = 0;
   bool utf8_;
 };
 

@@ -1,0 +1,128 @@
+#include "console/terminfo.h"
+
+// Only the terminfo layer: the output is ours.
+#include <curses.h>
+#include <term.h>
+
+// curses names its own key codes like ours; ours are meant here.
+#undef KEY_UP
+#undef KEY_DOWN
+#undef KEY_LEFT
+#undef KEY_RIGHT
+#undef KEY_HOME
+#undef KEY_END
+#undef KEY_ENTER
+
+namespace recpeek {
+namespace {
+
+std::string string_capability(const char* name) {
+  const char* value = tigetstr(name);
+  // (char*)-1 means the name is not a string capability.
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+std::string expand(const std::string& format, int first, int second = 0) {
+  const char* text = tiparm(format.c_str(), first, second);
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+struct key_capability {
+  const char* name;
+  key_code key;
+};
+
+constexpr key_capability KEY_CAPABILITIES[] = {
+    {"kcuu1", KEY_UP},     {"kcud1", KEY_DOWN},   {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
+    {"khome", KEY_HOME},   {"kend", KEY_END},     {"kpp", KEY_PGUP},   {"knp", KEY_PGDN},
+    {"kich1", 256 + 0x52}, {"kdch1", 256 + 0x53}, {"kf1", 256 + 0x3B}, {"kf2", 256 + 0x3C},
+    {"kf3", 256 + 0x3D},   {"kf4", 256 + 0x3E},   {"kf5", 256 + 0x3F}, {"kf6", 256 + 0x40},
+    {"kf7", 256 + 0x41},   {"kf8", 256 + 0x42},   {"kf9", 256 + 0x43}, {"kf10", 256 + 0x44},
+    {"kf11", 256 + 0x85},  {"kf12", 256 + 0x86},  {"kent", KEY_ENTER},
+};
+
+}  // namespace
+
+std::optional<terminfo_entry> terminfo_entry::load(int fd) {
+  // The size comes from the tty; exported LINES and COLUMNS would freeze it.
+  use_env(FALSE);
+  int error = 0;
+  if (setupterm(nullptr, fd, &error) != OK) return std::nullopt;
+  terminfo_entry entry;
+  entry.cup_ = string_capability("cup");
+  if (entry.cup_.empty()) return std::nullopt;
+  entry.csr_ = string_capability("csr");
+  entry.hpa_ = string_capability("hpa");
+  entry.cuf_ = string_capability("cuf");
+  entry.indn_ = string_capability("indn");
+  entry.rin_ = string_capability("rin");
+  entry.home_ = string_capability("home");
+  entry.cub1_ = string_capability("cub1");
+  entry.el_ = string_capability("el");
+  entry.clear_ = string_capability("clear");
+  entry.ind_ = string_capability("ind");
+  entry.ri_ = string_capability("ri");
+  entry.smcup_ = string_capability("smcup");
+  entry.rmcup_ = string_capability("rmcup");
+  entry.smkx_ = string_capability("smkx");
+  entry.rmkx_ = string_capability("rmkx");
+  entry.civis_ = string_capability("civis");
+  entry.cnorm_ = string_capability("cnorm");
+  entry.am_ = tigetflag("am") > 0;
+  entry.xenl_ = tigetflag("xenl") > 0;
+  entry.lines_ = tigetnum("lines");
+  entry.cols_ = tigetnum("cols");
+  for (const key_capability& key : KEY_CAPABILITIES) {
+    std::string bytes = string_capability(key.name);
+    if (!bytes.empty()) entry.keys_.push_back({std::move(bytes), key.key});
+  }
+  return entry;
+}
+
+terminal_caps terminfo_entry::caps() const {
+  terminal_caps caps;
+  auto pair_format = [](std::string format) -> std::function<std::string(int, int)> {
+    if (format.empty()) return nullptr;
+    return [format](int a, int b) { return expand(format, a, b); };
+  };
+  auto count_format = [](std::string format) -> std::function<std::string(int)> {
+    if (format.empty()) return nullptr;
+    return [format](int n) { return expand(format, n); };
+  };
+  caps.move_cursor = pair_format(cup_);
+  caps.scroll_region = pair_format(csr_);
+  caps.move_to_column = count_format(hpa_);
+  caps.move_right_by = count_format(cuf_);
+  caps.scroll_up_by = count_format(indn_);
+  caps.scroll_down_by = count_format(rin_);
+  caps.home = home_;
+  caps.step_left = cub1_;
+  caps.erase_to_eol = el_;
+  caps.clear_all = clear_;
+  caps.scroll_up = ind_;
+  caps.scroll_down = ri_;
+  caps.wraps_at_margin = am_;
+  caps.defers_wrap = xenl_;
+  return caps;
+}
+
+std::vector<key_sequence> terminfo_entry::key_sequences() const {
+  return keys_;
+}
+
+std::string terminfo_entry::enter_screen() const {
+  return smcup_ + smkx_ + civis_;
+}
+std::string terminfo_entry::leave_screen() const {
+  return rmkx_ + cnorm_ + rmcup_;
+}
+std::string terminfo_entry::resume_screen() const {
+  return smkx_ + civis_;
+}
+
+std::pair<int, int> terminfo_entry::default_size() const {
+  return {lines_ > 0 ? lines_ : SCREEN_ROWS, cols_ > 0 ? cols_ : SCREEN_COLUMNS};
+}
+
+}  // namespace recpeek
