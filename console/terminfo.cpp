@@ -14,18 +14,35 @@
 #undef KEY_ENTER
 
 namespace recpeek {
+
+std::string without_padding(const std::string& capability) {
+  std::string result;
+  for (std::size_t i = 0; i < capability.size(); ++i) {
+    if (capability[i] == '$' && i + 1 < capability.size() && capability[i + 1] == '<') {
+      std::size_t close = capability.find('>', i + 2);
+      if (close != std::string::npos &&
+          capability.find_first_not_of("0123456789.*/", i + 2) == close) {
+        i = close;
+        continue;
+      }
+    }
+    result += capability[i];
+  }
+  return result;
+}
+
 namespace {
 
 std::string string_capability(const char* name) {
   const char* value = tigetstr(name);
   // (char*)-1 means the name is not a string capability.
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+  return without_padding(value);
 }
 
 std::string expand(const std::string& format, int first, int second = 0) {
   const char* text = tiparm(format.c_str(), first, second);
-  return text == nullptr ? std::string() : std::string(text);
+  return text == nullptr ? std::string() : without_padding(text);
 }
 
 struct key_capability {

@@ -12,6 +12,11 @@
 
 namespace recpeek {
 
+// Removes terminfo's delay markers ("$<5>", "$<2*/>"): they are for tputs to
+// turn into waits, and written as they stand they would show as text.
+// Terminals of today need no delays.
+std::string without_padding(const std::string& capability);
+
 class terminfo_entry {
  public:
   // Reads the entry named by TERM for the terminal on `fd`, printing
