@@ -1,5 +1,7 @@
 #include "console/terminfo.h"
 
+#include "console/pc_keys.h"
+
 // Only the terminfo layer: the output is ours.
 #include <curses.h>
 #include <term.h>
@@ -51,12 +53,14 @@ struct key_capability {
 };
 
 constexpr key_capability KEY_CAPABILITIES[] = {
-    {"kcuu1", KEY_UP},     {"kcud1", KEY_DOWN},   {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
-    {"khome", KEY_HOME},   {"kend", KEY_END},     {"kpp", KEY_PGUP},   {"knp", KEY_PGDN},
-    {"kich1", 256 + 0x52}, {"kdch1", 256 + 0x53}, {"kf1", 256 + 0x3B}, {"kf2", 256 + 0x3C},
-    {"kf3", 256 + 0x3D},   {"kf4", 256 + 0x3E},   {"kf5", 256 + 0x3F}, {"kf6", 256 + 0x40},
-    {"kf7", 256 + 0x41},   {"kf8", 256 + 0x42},   {"kf9", 256 + 0x43}, {"kf10", 256 + 0x44},
-    {"kf11", 256 + 0x85},  {"kf12", 256 + 0x86},  {"kent", KEY_ENTER},
+    {"kcuu1", KEY_UP},          {"kcud1", KEY_DOWN},        {"kcub1", KEY_LEFT},
+    {"kcuf1", KEY_RIGHT},       {"khome", KEY_HOME},        {"kend", KEY_END},
+    {"kpp", KEY_PGUP},          {"knp", KEY_PGDN},          {"kich1", KEY_INSERT},
+    {"kdch1", KEY_DELETE},      {"kf1", function_key(1)},   {"kf2", function_key(2)},
+    {"kf3", function_key(3)},   {"kf4", function_key(4)},   {"kf5", function_key(5)},
+    {"kf6", function_key(6)},   {"kf7", function_key(7)},   {"kf8", function_key(8)},
+    {"kf9", function_key(9)},   {"kf10", function_key(10)}, {"kf11", function_key(11)},
+    {"kf12", function_key(12)}, {"kent", KEY_ENTER},
 };
 
 }  // namespace
