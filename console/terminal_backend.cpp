@@ -116,6 +116,9 @@ struct terminal_backend::impl {
     // Keys one at a time and unechoed, Enter as CR; the signal keys stay.
     modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     modes.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+    // The writer sends CR itself; the tty adding one per LF costs a byte
+    // on every row step.
+    modes.c_oflag &= static_cast<tcflag_t>(~ONLCR);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     tcsetattr(fd, TCSADRAIN, &modes);

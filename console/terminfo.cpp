@@ -1,5 +1,8 @@
 #include "console/terminfo.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "console/pc_keys.h"
 
 // Only the terminfo layer: the output is ours.
@@ -103,13 +106,26 @@ std::optional<terminfo_entry> terminfo_entry::load(int fd) {
 
 terminal_caps terminfo_entry::caps() const {
   terminal_caps caps;
+  // The writer prices many candidate moves per frame; expanding a format
+  // through terminfo each time would cost more than the rest of the frame.
   auto pair_format = [](std::string format) -> std::function<std::string(int, int)> {
     if (format.empty()) return nullptr;
-    return [format](int a, int b) { return expand(format, a, b); };
+    auto cache = std::make_shared<std::unordered_map<int, std::string>>();
+    return [format, cache](int a, int b) {
+      if (a < 0 || b < 0 || a >= 1024 || b >= 1024) return expand(format, a, b);
+      auto [entry, fresh] = cache->try_emplace(a * 1024 + b);
+      if (fresh) entry->second = expand(format, a, b);
+      return entry->second;
+    };
   };
   auto count_format = [](std::string format) -> std::function<std::string(int)> {
     if (format.empty()) return nullptr;
-    return [format](int n) { return expand(format, n); };
+    auto cache = std::make_shared<std::unordered_map<int, std::string>>();
+    return [format, cache](int n) {
+      auto [entry, fresh] = cache->try_emplace(n);
+      if (fresh) entry->second = expand(format, n);
+      return entry->second;
+    };
   };
   caps.move_cursor = pair_format(cup_);
   caps.scroll_region = pair_format(csr_);

@@ -16,8 +16,8 @@ inline constexpr int STATUS_ROW = 24;
 inline constexpr int CELL_SPACE = 74;
 inline constexpr const char* BLANK_LABEL = "      ";
 inline constexpr int DEFAULT_RECORD_LENGTH = 16;
-// Record lengths beyond this come only from the command line and are cut
-// down to it; they would show nothing more than this one does.
+// A longer record length on the command line is cut down to this; L can
+// still grow the length up to the size of the data.
 inline constexpr int MAX_RECORD_LENGTH = 32767;
 
 struct view_state {
