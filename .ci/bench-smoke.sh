@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Bench smoke check: the benchmarks build, start, measure and print. It fails
+# only when one of them cannot run; the figures themselves never fail it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j 8
+
+bin=build/bench/bench
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+head -c 64000 /dev/urandom >"$work/random.bin"
+
+if [[ -x $bin/vt_tracker_test ]]; then
+  "$bin/vt_tracker_test" --gtest_brief=1
+fi
+
+"$bin/ptybench" --repeat 1 --data "$work/random.bin" --json "$work/ptybench.json" | tee "$work/ptybench.txt"
+grep -q '^recpeek over ' "$work/ptybench.txt"
+grep -q '"programs"' "$work/ptybench.json"
+
+"$bin/commands_bench" --benchmark_min_time=0.01 | tee "$work/commands.txt"
+grep -q '^keys/PgDn_PgUp ' "$work/commands.txt"
+grep -q '^grid_copy ' "$work/commands.txt"
+
+echo "bench-smoke: ok"
