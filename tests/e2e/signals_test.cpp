@@ -67,7 +67,8 @@ TEST_P(Signal, GivesTheTerminalBackAndEndsWith128PlusTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, Signal,
                          ::testing::Values(signal_case{"SIGTERM", SIGTERM},
                                            signal_case{"SIGHUP", SIGHUP},
-                                           signal_case{"SIGINT", SIGINT}),
+                                           signal_case{"SIGINT", SIGINT},
+                                           signal_case{"SIGQUIT", SIGQUIT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
