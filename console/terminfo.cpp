@@ -152,7 +152,10 @@ std::string terminfo_entry::enter_screen() const {
   return smcup_ + smkx_ + civis_;
 }
 std::string terminfo_entry::leave_screen() const {
-  return rmkx_ + cnorm_ + rmcup_;
+  // Without an alternate screen the user's text is gone already; a clear
+  // screen is the nearest to it, better than a stale frame for the shell
+  // to write over.
+  return rmkx_ + cnorm_ + (rmcup_.empty() ? clear_ : rmcup_);
 }
 std::string terminfo_entry::resume_screen() const {
   return smkx_ + civis_;

@@ -29,7 +29,8 @@ class terminfo_entry {
 
   // Alternate screen, keypad sequences, hidden cursor.
   std::string enter_screen() const;
-  // The reverse, leaving the user's own screen showing.
+  // The reverse, leaving the user's own screen showing (or a clear one,
+  // on a terminal without an alternate screen).
   std::string leave_screen() const;
   // The modes again, for a terminal someone else may have used meanwhile.
   std::string resume_screen() const;

@@ -1,6 +1,11 @@
 #include "console/terminfo.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
 
 namespace recpeek {
 namespace {
@@ -25,6 +30,48 @@ INSTANTIATE_TEST_SUITE_P(
                       // Not delay markers: kept as they are.
                       padding_case{"$<x>", "$<x>"}, padding_case{"$<5", "$<5"},
                       padding_case{"a$b", "a$b"}, padding_case{"$", "$"}));
+
+}  // namespace
+}  // namespace recpeek
+
+namespace recpeek {
+namespace {
+
+struct leave_case {
+  const char* term;
+  std::string ends_with;
+};
+
+class LeaveScreen : public ::testing::TestWithParam<leave_case> {};
+
+// The user's screen comes back where the terminal keeps one; elsewhere the
+// viewer's last frame must not stay behind for the shell to write over.
+TEST_P(LeaveScreen, RestoresOrClears) {
+  const char* saved = std::getenv("TERM");
+  std::string previous = saved ? saved : "";
+  setenv("TERM", GetParam().term, 1);
+  int fd = open("/dev/null", O_RDWR);
+  std::optional<terminfo_entry> entry = terminfo_entry::load(fd);
+  close(fd);
+  if (saved)
+    setenv("TERM", previous.c_str(), 1);
+  else
+    unsetenv("TERM");
+  ASSERT_TRUE(entry.has_value());
+  std::string leave = entry->leave_screen();
+  ASSERT_GE(leave.size(), GetParam().ends_with.size());
+  EXPECT_EQ(leave.substr(leave.size() - GetParam().ends_with.size()), GetParam().ends_with);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, LeaveScreen,
+                         ::testing::Values(leave_case{"xterm-256color", "\x1b[?1049l\x1b[23;0;0t"},
+                                           leave_case{"linux", "\x1b[H\x1b[J"}),
+                         [](const auto& info) {
+                           std::string name = info.param.term;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace recpeek
