@@ -20,10 +20,19 @@ key_decode alt_opening(std::span<const unsigned char> pending) {
   return {key_match::complete, modified_key(pending[1], MOD_ALT), 2};
 }
 
-key_decode unfinished(std::span<const unsigned char> pending, std::size_t limit, bool timed_out) {
+// `scanned` bytes (all of `pending`, or the first `limit`) hold no end.
+// Past the limit exactly `limit` bytes go, however the bytes were read, so
+// that the keys never depend on where a read happened to stop.
+key_decode unfinished(std::span<const unsigned char> pending, std::size_t scanned,
+                      std::size_t limit, bool timed_out) {
+  if (scanned >= limit) return drop(limit);
   if (pending.size() == 2) return timed_out ? alt_opening(pending) : key_decode{key_match::partial};
-  if (timed_out || pending.size() >= limit) return drop(pending.size());
+  if (timed_out) return drop(pending.size());
   return {key_match::partial};
+}
+
+std::size_t scan_end(std::span<const unsigned char> pending, std::size_t limit) {
+  return pending.size() < limit ? pending.size() : limit;
 }
 
 bool is_parameter(unsigned char b) {
@@ -49,18 +58,19 @@ key_decode skip_x10_mouse_report(std::span<const unsigned char> pending, bool ti
   // ESC [ M, then button and position as three raw bytes.
   constexpr std::size_t length = 6;
   if (pending.size() >= length) return drop(length);
-  return unfinished(pending, MAX_CONTROL_SEQUENCE, timed_out);
+  return unfinished(pending, pending.size(), MAX_CONTROL_SEQUENCE, timed_out);
 }
 
 key_decode skip_control_sequence(std::span<const unsigned char> pending, bool timed_out) {
   if (pending.size() > 2 && pending[2] == '[') {
     // The Linux console's function keys: ESC [ [ and one letter.
-    if (pending.size() == 3) return unfinished(pending, MAX_CONTROL_SEQUENCE, timed_out);
+    if (pending.size() == 3) return unfinished(pending, 3, MAX_CONTROL_SEQUENCE, timed_out);
     return is_final(pending[3]) ? drop(4) : drop(3);
   }
   if (pending.size() > 2 && pending[2] == 'M') return skip_x10_mouse_report(pending, timed_out);
   bool only_digits = true;
-  for (std::size_t i = 2; i < pending.size(); ++i) {
+  const std::size_t end = scan_end(pending, MAX_CONTROL_SEQUENCE);
+  for (std::size_t i = 2; i < end; ++i) {
     const unsigned char b = pending[i];
     if (is_final(b)) return drop(i + 1);
     // rxvt ends Shift+key with '$', which would otherwise open an
@@ -69,29 +79,31 @@ key_decode skip_control_sequence(std::span<const unsigned char> pending, bool ti
     if (!is_parameter(b) && !is_intermediate(b)) return cut_short(pending, i);
     only_digits = only_digits && is_digit(b);
   }
-  return unfinished(pending, MAX_CONTROL_SEQUENCE, timed_out);
+  return unfinished(pending, end, MAX_CONTROL_SEQUENCE, timed_out);
 }
 
 key_decode skip_single_shift(std::span<const unsigned char> pending, bool timed_out) {
   // Some terminals put a modifier parameter between ESC O and the final byte.
-  for (std::size_t i = 2; i < pending.size(); ++i) {
+  const std::size_t end = scan_end(pending, MAX_CONTROL_SEQUENCE);
+  for (std::size_t i = 2; i < end; ++i) {
     const unsigned char b = pending[i];
     if (is_parameter(b)) continue;
     if (b >= 0x20 && b <= 0x7E) return drop(i + 1);
     return cut_short(pending, i);
   }
-  return unfinished(pending, MAX_CONTROL_SEQUENCE, timed_out);
+  return unfinished(pending, end, MAX_CONTROL_SEQUENCE, timed_out);
 }
 
 key_decode skip_control_string(std::span<const unsigned char> pending, bool timed_out) {
-  for (std::size_t i = 2; i < pending.size(); ++i) {
+  const std::size_t end = scan_end(pending, MAX_CONTROL_STRING);
+  for (std::size_t i = 2; i < end; ++i) {
     if (pending[i] == BEL) return drop(i + 1);
     if (pending[i] != ESC) continue;
-    if (i + 1 == pending.size()) break;  // may be the start of ESC backslash
+    if (i + 1 == end) break;  // may be the start of ESC backslash
     if (pending[i + 1] == '\\') return drop(i + 2);
     return cut_short(pending, i);  // a new sequence begins
   }
-  return unfinished(pending, MAX_CONTROL_STRING, timed_out);
+  return unfinished(pending, end, MAX_CONTROL_STRING, timed_out);
 }
 
 }  // namespace

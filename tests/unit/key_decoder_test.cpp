@@ -343,15 +343,51 @@ const key_case TYPED_TEXT[] = {
 };
 INSTANTIATE_TEST_SUITE_P(KeyDecoderTypedText, KeyDecoderTable, ::testing::ValuesIn(TYPED_TEXT));
 
-// Too long to wait for: what has arrived goes, right away, to its end.
+// Too long to wait for: the bound's worth of bytes goes at once, whether or
+// not the sequence's end has arrived with it.
 TEST(KeyDecoderOverlong, SequencesBeyondTheBoundAreDroppedWithoutWaiting) {
   const key_decoder decoder;
   const std::string digits(40, '1');
-  for (const std::string& s : {"\033[" + digits, "\033O" + digits})
-    EXPECT_EQ(decoder.decode(bytes_of(s), LIVE), dropped(42));
-  EXPECT_EQ(decoder.decode(bytes_of("\033[" + digits + "Ax"), LIVE), dropped(43));
-  const std::string title = "\033]0;" + std::string(MAX_CONTROL_STRING, 't');
-  EXPECT_EQ(decoder.decode(bytes_of(title), LIVE), dropped(title.size()));
+  for (const std::string& s : {"\033[" + digits, "\033O" + digits, "\033[" + digits + "Ax"})
+    EXPECT_EQ(decoder.decode(bytes_of(s), LIVE), dropped(MAX_CONTROL_SEQUENCE)) << hex(s);
+  const std::string title = "\033]0;" + std::string(MAX_CONTROL_STRING, 't') + "\a";
+  EXPECT_EQ(decoder.decode(bytes_of(title), LIVE), dropped(MAX_CONTROL_STRING));
+}
+
+// The keys an over-long sequence leaves must not depend on how the reads
+// split it: whole, byte by byte, or cut just past the bound.
+TEST(KeyDecoderOverlong, ReadSizesDoNotChangeTheKeys) {
+  const key_decoder decoder;
+  const std::string inputs[] = {
+      "\033[" + std::string(31, ')'),
+      "\033[" + std::string(41, '1') + "C",
+      "\033O" + std::string(35, '5') + "P",
+      "\033]0;" + std::string(MAX_CONTROL_STRING, 't') + "\033\\q",
+  };
+  for (const std::string& input : inputs) {
+    std::vector<std::vector<key_code>> results;
+    for (std::size_t piece :
+         {input.size(), std::size_t{1}, MAX_CONTROL_SEQUENCE + 1, MAX_CONTROL_STRING + 1}) {
+      std::vector<unsigned char> pending;
+      std::vector<key_code> keys;
+      std::size_t fed = 0;
+      for (;;) {
+        const key_decode d = decoder.decode(pending, fed == input.size());
+        if (d.match == key_match::complete) {
+          pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(d.length));
+          if (d.key != NO_KEY) keys.push_back(d.key);
+          continue;
+        }
+        if (fed == input.size()) break;
+        const std::size_t n = std::min(piece, input.size() - fed);
+        pending.insert(pending.end(), input.begin() + static_cast<std::ptrdiff_t>(fed),
+                       input.begin() + static_cast<std::ptrdiff_t>(fed + n));
+        fed += n;
+      }
+      results.push_back(keys);
+    }
+    for (const auto& keys : results) EXPECT_EQ(keys, results.front()) << hex(input);
+  }
 }
 
 // Every key that arrives in one piece must also arrive in several.
