@@ -19,7 +19,7 @@ using screen = std::vector<std::string>;
 
 // Long enough for a loaded machine; waits end as soon as the screen is
 // right, so this only bounds a failing test.
-inline constexpr std::chrono::milliseconds SETTLE_LIMIT{5000};
+inline constexpr std::chrono::milliseconds SETTLE_LIMIT{10000};
 
 struct pane_setup {
   std::string term = "xterm-256color";
