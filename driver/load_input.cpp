@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "driver/input.h"
+
 namespace recpeek {
 
 std::unique_ptr<unsigned char[]> allocate_data() {
@@ -11,9 +13,8 @@ std::unique_ptr<unsigned char[]> allocate_data() {
 bool load_input(view_state& vs, console& con, std::FILE* stream, data_allocator allocate) {
   vs.data = allocate();
   if (!vs.data) return false;
-  // A short read, whether from the end of the input or an error, just
-  // leaves less to view.
-  std::size_t read = std::fread(vs.data.get(), 1, LOAD_LIMIT, stream);
+  std::size_t read =
+      read_input(stream, std::span<unsigned char, LOAD_LIMIT>(vs.data.get(), LOAD_LIMIT));
   vs.bytes_loaded = static_cast<std::uint16_t>(read);
   relayout(vs, con);
   return true;

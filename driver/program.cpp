@@ -1,29 +1,10 @@
 #include "driver/program.h"
 
-#include <sys/stat.h>
-
+#include "driver/input.h"
 #include "driver/options.h"
 #include "viewer/commands.h"
 
 namespace recpeek {
-
-namespace {
-
-struct file_closer {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using file_handle = std::unique_ptr<std::FILE, file_closer>;
-
-// A directory opens on this system but has no bytes to read; viewing it
-// as empty would hide the mistake.
-file_handle open_data_file(const char* name) {
-  file_handle file(std::fopen(name, "rb"));
-  struct stat info {};
-  if (file && fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) file.reset();
-  return file;
-}
-
-}  // namespace
 
 int run_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate) {
   if (!load_input(vs, con, stream, allocate)) return EXIT_NO_MEMORY;
