@@ -53,7 +53,7 @@ struct loaded_viewer {
     load_input(vs, con, stream);
     std::fclose(stream);
     draw_page(vs, con);
-    writer.frame(con.screen());
+    writer.frame(con.screen(), con.scrolling_rows());
   }
 };
 
@@ -84,7 +84,7 @@ void type_keys(benchmark::State& state, const terminal_caps& caps, key_pair keys
     dispatch_key(v.vs, v.con, forward ? keys.forth : keys.back);
     forward = !forward;
     if (with_frame) {
-      std::string out = v.writer.frame(v.con.screen());
+      std::string out = v.writer.frame(v.con.screen(), v.con.scrolling_rows());
       bytes += out.size();
       benchmark::DoNotOptimize(out.data());
     }

@@ -9,11 +9,10 @@ void console::put_line(int row, const char* text) {
   for (; column < SCREEN_COLUMNS && text[column] != '\0'; ++column)
     line[column].ch = static_cast<unsigned char>(text[column]);
   for (; column < SCREEN_COLUMNS; ++column) line[column].ch = ' ';
-  ++row_writes_[static_cast<unsigned>(row)];
 }
 
 key_code console::read_key() {
-  backend_.present(grid_);
+  backend_.present(grid_, scrolling_);
   return backend_.wait_key();
 }
 

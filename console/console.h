@@ -14,7 +14,9 @@ inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_CELLS = SCREEN_COLUMNS * SCREEN_ROWS;
 
 // A character code of code page 437 and its colour attribute, as in the
-// PC's text-mode video memory.
+// PC's text-mode video memory. No backend shows the attribute yet; it is
+// kept because the console is that screen, whose rows keep their colours
+// when written and whose save and restore give the colours back too.
 struct cell {
   unsigned char ch = ' ';
   unsigned char attr = DEFAULT_ATTRIBUTE;
@@ -23,6 +25,14 @@ struct cell {
 };
 
 using screen_grid = std::array<cell, SCREEN_CELLS>;
+
+// Rows `top` to `bottom` of the grid; none when `bottom` is above `top`.
+struct row_range {
+  int top = 0;
+  int bottom = -1;
+  bool empty() const { return bottom < top; }
+  friend bool operator==(const row_range&, const row_range&) = default;
+};
 
 // The character code of a key that produces one, or 256 + its PC scan code.
 using key_code = std::uint16_t;
@@ -48,7 +58,9 @@ class console_backend {
  public:
   virtual ~console_backend() = default;
   // Makes the terminal show `grid`; called before every wait for a key.
-  virtual void present(const screen_grid& grid) = 0;
+  // The rows of `scrolling` move together, so that a terminal may scroll
+  // them instead of writing them again.
+  virtual void present(const screen_grid& grid, row_range scrolling) = 0;
   // Blocks until a key arrives; SESSION_ENDED when the session must end.
   virtual key_code wait_key() = 0;
   // The exit status the process should end with after SESSION_ENDED.
@@ -64,20 +76,22 @@ class console {
   void put_line(int row, const char* text);
   void save_screen() { save_area_ = grid_; }
   void restore_screen() { grid_ = save_area_; }
+  // Names the rows whose content moves together as a whole, as lines of a
+  // text scrolled by whole lines; other rows stay put.
+  void set_scrolling_rows(row_range rows) { scrolling_ = rows; }
   // Shows the grid, then waits for a key.
   key_code read_key();
 
   const screen_grid& screen() const { return grid_; }
   screen_grid& screen() { return grid_; }
-  // How often each row has been written since the console was made.
-  unsigned row_writes(int row) const { return row_writes_[static_cast<unsigned>(row)]; }
+  row_range scrolling_rows() const { return scrolling_; }
   console_backend& backend() { return backend_; }
 
  private:
   console_backend& backend_;
   screen_grid grid_{};
   screen_grid save_area_{};
-  std::array<unsigned, SCREEN_ROWS> row_writes_{};
+  row_range scrolling_;
 };
 
 }  // namespace recpeek

@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::uint16_t BLANK = 0x20;
 constexpr std::uint16_t UNKNOWN = 0xFFFF;
-// The viewer's rows that move together when it scrolls; the status line
-// below them stays.
-constexpr int SCROLLED_ROWS = SCREEN_ROWS - 1;
 // More candidate scroll distances than this are not worth pricing.
 constexpr std::size_t MAX_SCROLL_CANDIDATES = 3;
 
@@ -180,12 +177,17 @@ void frame_writer::paint_row(pen& p, const cell_ids& target, int row, int lf_bot
   p.shown = plain.shown;
 }
 
-// Scrolls the viewer's rows by `shift` (up when positive) inside a scroll
+row_range frame_writer::visible(row_range rows) const {
+  return {std::max(rows.top, 0), std::min(rows.bottom, visible_rows() - 1)};
+}
+
+// Scrolls `region` by `shift` rows (up when positive) inside a scroll
 // region, leaving the region set; false when the terminal cannot.
-bool frame_writer::scroll(pen& p, int shift) const {
-  int bottom = std::min(SCROLLED_ROWS, visible_rows()) - 1;
+bool frame_writer::scroll(pen& p, row_range region, int shift) const {
+  const int top = region.top;
+  const int bottom = region.bottom;
   int count = std::abs(shift);
-  if (!caps_.scroll_region || count == 0 || count > bottom) return false;
+  if (!caps_.scroll_region || count == 0 || count > bottom - top) return false;
   const std::string& one = shift > 0 ? caps_.scroll_up : caps_.scroll_down;
   const auto& many = shift > 0 ? caps_.scroll_up_by : caps_.scroll_down_by;
   std::string steps;
@@ -197,8 +199,8 @@ bool frame_writer::scroll(pen& p, int shift) const {
   }
   if (steps.empty()) return false;
 
-  p.out += caps_.scroll_region(0, bottom);
-  int edge = shift > 0 ? bottom : 0;
+  p.out += caps_.scroll_region(top, bottom);
+  int edge = shift > 0 ? bottom : top;
   std::string to_edge = caps_.move_cursor(edge, 0);
   if (edge == 0 && !caps_.home.empty() && caps_.home.size() < to_edge.size()) to_edge = caps_.home;
   p.out += to_edge;
@@ -211,34 +213,36 @@ bool frame_writer::scroll(pen& p, int shift) const {
     return p.shown.begin() + static_cast<std::ptrdiff_t>(index(row, 0));
   };
   if (shift > 0) {
-    for (int row = 0; row + count <= bottom; ++row)
+    for (int row = top; row + count <= bottom; ++row)
       std::copy(row_at(row + count), row_at(row + count) + width, row_at(row));
     for (int row = bottom - count + 1; row <= bottom; ++row)
       std::fill(row_at(row), row_at(row) + width, BLANK);
   } else {
-    for (int row = bottom; row - count >= 0; --row)
+    for (int row = bottom; row - count >= top; --row)
       std::copy(row_at(row - count), row_at(row - count) + width, row_at(row));
-    for (int row = 0; row < count; ++row) std::fill(row_at(row), row_at(row) + width, BLANK);
+    for (int row = top; row < top + count; ++row)
+      std::fill(row_at(row), row_at(row) + width, BLANK);
   }
   return true;
 }
 
-void frame_writer::paint_all(pen& p, const cell_ids& target, bool scrolled) const {
-  int first = 0;
-  if (scrolled) {
-    int bottom = std::min(SCROLLED_ROWS, visible_rows()) - 1;
-    for (int row = 0; row <= bottom; ++row) paint_row(p, target, row, bottom);
+// `scrolled`: the region that scroll() left set, painted first while it is
+// still set; empty when nothing scrolled.
+void frame_writer::paint_all(pen& p, const cell_ids& target, row_range scrolled) const {
+  if (!scrolled.empty()) {
+    for (int row = scrolled.top; row <= scrolled.bottom; ++row)
+      paint_row(p, target, row, scrolled.bottom);
     p.out += caps_.scroll_region(0, rows_ - 1);
     p.row = -1;  // where a region change leaves the cursor is not defined
-    first = bottom + 1;
   }
-  for (int row = first; row < visible_rows(); ++row) paint_row(p, target, row, rows_ - 1);
-  // Parked on the status line, so the next frame's moves start from a
-  // known place.
+  for (int row = 0; row < visible_rows(); ++row)
+    if (row < scrolled.top || row > scrolled.bottom) paint_row(p, target, row, rows_ - 1);
+  // Parked on the last row, so the next frame's moves start from a known
+  // place.
   move_to(p, target, visible_rows() - 1, 0, rows_ - 1);
 }
 
-std::string frame_writer::frame(const screen_grid& grid) {
+std::string frame_writer::frame(const screen_grid& grid, row_range scrolling) {
   cell_ids target{};
   for (std::size_t i = 0; i < target.size(); ++i) target[i] = grid[i].ch;
   if (glyphs_[0] == glyphs_[BLANK])
@@ -261,10 +265,12 @@ std::string frame_writer::frame(const screen_grid& grid) {
   }
 
   pen best = base;
-  paint_all(best, target, false);
+  paint_all(best, target, {});
 
-  if (may_scroll && !best.out.empty()) {
-    int bottom = std::min(SCROLLED_ROWS, visible_rows()) - 1;
+  const row_range region = visible(scrolling);
+  if (may_scroll && !best.out.empty() && !region.empty()) {
+    const int top = region.top;
+    const int bottom = region.bottom;
     int width = visible_cols();
     auto same_row = [&](int shown_row, int target_row) {
       return std::equal(
@@ -273,12 +279,12 @@ std::string frame_writer::frame(const screen_grid& grid) {
           target.begin() + static_cast<std::ptrdiff_t>(index(target_row, 0)));
     };
     std::vector<std::pair<int, int>> candidates;  // (rows that would match, shift)
-    for (int count = 1; count <= bottom; ++count) {
+    for (int count = 1; count <= bottom - top; ++count) {
       for (int shift : {count, -count}) {
         int matches = 0;
-        for (int row = 0; row <= bottom; ++row) {
+        for (int row = top; row <= bottom; ++row) {
           int from = row + shift;
-          if (from >= 0 && from <= bottom && same_row(from, row)) ++matches;
+          if (from >= top && from <= bottom && same_row(from, row)) ++matches;
         }
         if (matches > 0) candidates.emplace_back(matches, shift);
       }
@@ -287,8 +293,8 @@ std::string frame_writer::frame(const screen_grid& grid) {
     if (candidates.size() > MAX_SCROLL_CANDIDATES) candidates.resize(MAX_SCROLL_CANDIDATES);
     for (auto [matches, shift] : candidates) {
       pen moved = base;
-      if (!scroll(moved, shift)) continue;
-      paint_all(moved, target, true);
+      if (!scroll(moved, region, shift)) continue;
+      paint_all(moved, target, region);
       if (moved.out.size() < best.out.size()) best = std::move(moved);
     }
   }

@@ -43,8 +43,9 @@ class frame_writer {
   void invalidate() { repaint_ = true; }
 
   // The bytes that make the terminal show `grid`; the model assumes they
-  // are all written.
-  std::string frame(const screen_grid& grid);
+  // are all written. The rows of `scrolling` move together, so scrolling
+  // them may cost less than writing them again.
+  std::string frame(const screen_grid& grid, row_range scrolling);
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
@@ -58,8 +59,9 @@ class frame_writer {
   void move_to(pen& p, const cell_ids& target, int row, int col, int lf_bottom) const;
   std::string horizontal(const pen& p, const cell_ids& target, int row, int from, int to) const;
   void put(pen& p, const cell_ids& target, int row, int col) const;
-  bool scroll(pen& p, int shift) const;
-  void paint_all(pen& p, const cell_ids& target, bool scrolled) const;
+  bool scroll(pen& p, row_range region, int shift) const;
+  void paint_all(pen& p, const cell_ids& target, row_range scrolled) const;
+  row_range visible(row_range rows) const;
   bool writable(int row, int col) const;
   int visible_rows() const;
   int visible_cols() const;

@@ -2,8 +2,9 @@
 
 namespace recpeek {
 
-void memory_backend::present(const screen_grid& grid) {
+void memory_backend::present(const screen_grid& grid, row_range scrolling) {
   last_frame_ = grid;
+  last_scrolling_ = scrolling;
   ++frames_presented_;
 }
 

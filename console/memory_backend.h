@@ -15,19 +15,25 @@ class memory_backend final : public console_backend {
   memory_backend(std::initializer_list<key_code> keys) : keys_(keys) {}
 
   void push_key(key_code key) { keys_.push_back(key); }
-  // When the script runs out the session ends, as if the terminal had gone.
-  void present(const screen_grid& grid) override;
+  // When the script runs out the session ends, as if the terminal had gone,
+  // with this status.
+  void end_with(int status) { end_status_ = status; }
+  void present(const screen_grid& grid, row_range scrolling) override;
   key_code wait_key() override;
+  int end_status() const override { return end_status_; }
 
   const screen_grid& last_frame() const { return last_frame_; }
+  row_range last_scrolling() const { return last_scrolling_; }
   unsigned frames_presented() const { return frames_presented_; }
   bool script_ran_out() const { return ran_out_; }
 
  private:
   std::deque<key_code> keys_;
   screen_grid last_frame_{};
+  row_range last_scrolling_;
   unsigned frames_presented_ = 0;
   bool ran_out_ = false;
+  int end_status_ = 0;
 };
 
 }  // namespace recpeek

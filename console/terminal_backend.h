@@ -1,5 +1,7 @@
 // The console backend for a real terminal: the controlling terminal
-// (/dev/tty), described by its terminfo entry.
+// (/dev/tty), described by its terminfo entry. It puts together the parts
+// that each do one job: the tty's modes and the signals (the parts tied to
+// POSIX), the key reader, the frame writer and the output queue.
 #pragma once
 
 #include <memory>
@@ -21,7 +23,7 @@ class terminal_backend final : public console_backend {
 
   // The first call takes the terminal over (alternate screen, no echo,
   // keys one at a time).
-  void present(const screen_grid& grid) override;
+  void present(const screen_grid& grid, row_range scrolling) override;
   key_code wait_key() override;
   int end_status() const override;
 

@@ -4,19 +4,7 @@
 #include <unordered_map>
 
 #include "console/pc_keys.h"
-
-// Only the terminfo layer: the output is ours.
-#include <curses.h>
-#include <term.h>
-
-// curses names its own key codes like ours; ours are meant here.
-#undef KEY_UP
-#undef KEY_DOWN
-#undef KEY_LEFT
-#undef KEY_RIGHT
-#undef KEY_HOME
-#undef KEY_END
-#undef KEY_ENTER
+#include "console/terminfo_database.h"
 
 namespace recpeek {
 
@@ -39,15 +27,11 @@ std::string without_padding(const std::string& capability) {
 namespace {
 
 std::string string_capability(const char* name) {
-  const char* value = tigetstr(name);
-  // (char*)-1 means the name is not a string capability.
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return without_padding(value);
+  return without_padding(terminfo_database::string_capability(name));
 }
 
 std::string expand(const std::string& format, int first, int second = 0) {
-  const char* text = tiparm(format.c_str(), first, second);
-  return text == nullptr ? std::string() : without_padding(text);
+  return without_padding(terminfo_database::expand(format, first, second));
 }
 
 struct key_capability {
@@ -69,10 +53,7 @@ constexpr key_capability KEY_CAPABILITIES[] = {
 }  // namespace
 
 std::optional<terminfo_entry> terminfo_entry::load(int fd) {
-  // The size comes from the tty; exported LINES and COLUMNS would freeze it.
-  use_env(FALSE);
-  int error = 0;
-  if (setupterm(nullptr, fd, &error) != OK) return std::nullopt;
+  if (!terminfo_database::set_up(fd)) return std::nullopt;
   terminfo_entry entry;
   entry.cup_ = string_capability("cup");
   if (entry.cup_.empty()) return std::nullopt;
@@ -93,10 +74,10 @@ std::optional<terminfo_entry> terminfo_entry::load(int fd) {
   entry.rmkx_ = string_capability("rmkx");
   entry.civis_ = string_capability("civis");
   entry.cnorm_ = string_capability("cnorm");
-  entry.am_ = tigetflag("am") > 0;
-  entry.xenl_ = tigetflag("xenl") > 0;
-  entry.lines_ = tigetnum("lines");
-  entry.cols_ = tigetnum("cols");
+  entry.am_ = terminfo_database::flag_capability("am");
+  entry.xenl_ = terminfo_database::flag_capability("xenl");
+  entry.lines_ = terminfo_database::number_capability("lines");
+  entry.cols_ = terminfo_database::number_capability("cols");
   for (const key_capability& key : KEY_CAPABILITIES) {
     std::string bytes = string_capability(key.name);
     if (!bytes.empty()) entry.keys_.push_back({std::move(bytes), key.key});

@@ -40,12 +40,11 @@ int run_program(std::span<const char* const> arguments, const program_io& io) {
     vs.input_name = "stdin";
   }
 
-  std::unique_ptr<console_backend> backend = io.open_console();
-  if (!backend) {
+  if (io.terminal == nullptr) {
     std::fprintf(io.standard_error, "recpeek: couldn't open the terminal, aborting\n");
     return EXIT_CANNOT_OPEN;
   }
-  console con(*backend);
+  console con(*io.terminal);
   con.save_screen();
   // In the grid before the input is read, as the first frame will show it.
   draw_status(vs, con);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <span>
 
@@ -19,8 +18,10 @@ inline constexpr int EXIT_NO_MEMORY = 1;
 struct program_io {
   std::FILE* standard_input = stdin;
   std::FILE* standard_error = stderr;
-  // nullptr when there is no usable terminal.
-  std::function<std::unique_ptr<console_backend>()> open_console;
+  // Kept by the caller; nullptr when there is no usable terminal. Opening
+  // one changes nothing on the screen, so the caller may open it before the
+  // input is known to be readable.
+  console_backend* terminal = nullptr;
   data_allocator allocate = allocate_data;
 };
 

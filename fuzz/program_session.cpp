@@ -40,17 +40,6 @@ class data_file {
   std::string path_;
 };
 
-// Lends a backend the caller keeps, to look at after the program is done.
-class lent_backend final : public console_backend {
- public:
-  explicit lent_backend(memory_backend& owner) : owner_(owner) {}
-  void present(const screen_grid& grid) override { owner_.present(grid); }
-  key_code wait_key() override { return owner_.wait_key(); }
-
- private:
-  memory_backend& owner_;
-};
-
 std::unique_ptr<unsigned char[]> no_memory() {
   return nullptr;
 }
@@ -103,15 +92,10 @@ program_outcome run_checked_program(const viewer_input& input) {
 
   memory_backend backend;
   for (key_code key : input.keys) backend.push_key(key);
-  bool console_opened = false;
   program_io io;
   io.standard_input = standard_input;
   io.standard_error = standard_error;
-  io.open_console = [&]() -> std::unique_ptr<console_backend> {
-    console_opened = true;
-    if (input.flags & NO_TERMINAL) return nullptr;
-    return std::make_unique<lent_backend>(backend);
-  };
+  io.terminal = (input.flags & NO_TERMINAL) ? nullptr : &backend;
   if (input.flags & NO_MEMORY) io.allocate = no_memory;
 
   program_outcome outcome;
@@ -124,7 +108,9 @@ program_outcome run_checked_program(const viewer_input& input) {
   const bool unopenable = input.input_kind() == program_input::unopenable_file ||
                           input.input_kind() == program_input::directory;
   if (unopenable) {
-    FUZZ_REQUIRE(outcome.status == EXIT_CANNOT_OPEN && !console_opened);
+    FUZZ_REQUIRE(outcome.status == EXIT_CANNOT_OPEN);
+    // The terminal is never touched.
+    FUZZ_REQUIRE(backend.frames_presented() == 0 && !backend.script_ran_out());
     FUZZ_REQUIRE(errors == "recpeek: couldn't open " + file + " for read, aborting\n");
   } else if (input.flags & NO_TERMINAL) {
     FUZZ_REQUIRE(outcome.status == EXIT_CANNOT_OPEN);

@@ -56,22 +56,15 @@ void check_loaded(const view_state& vs, std::span<const unsigned char> data) {
 }
 
 void check_layout(const view_state& vs, key_code last_key) {
-  FUZZ_REQUIRE(pane_count(vs) >= 1);
-  // L may take the length past MAX_RECORD_LENGTH, but never past the data.
-  FUZZ_REQUIRE(vs.record_length >= 1);
-  if (vs.record_length > MAX_RECORD_LENGTH) FUZZ_REQUIRE(vs.record_length < vs.bytes_loaded);
-  FUZZ_REQUIRE(vs.shift <= vs.max_shift);
+  FUZZ_REQUIRE(consistent(vs));
   // A shifted record still fills the line: no cell lies past its end.
   FUZZ_REQUIRE(vs.shift + cells_per_line(vs) <= vs.record_length);
   FUZZ_REQUIRE(vs.last_top <= vs.last_record);
+  // Only space quits with the top record past the last top one.
   if (vs.quit_requested && last_key == KEY_SPACE)
     FUZZ_REQUIRE(vs.top_record == vs.last_top + 1);
   else
     FUZZ_REQUIRE(vs.top_record <= vs.last_top);
-  if (vs.bytes_loaded > 0)
-    FUZZ_REQUIRE(vs.start_offset < vs.bytes_loaded);
-  else
-    FUZZ_REQUIRE(vs.start_offset == 0);
   // The last record is the last whole one, or record 0 when none is whole.
   const long after_offset = long{vs.bytes_loaded} - vs.start_offset;
   const long whole = after_offset / vs.record_length;

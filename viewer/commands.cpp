@@ -1,5 +1,6 @@
 #include "viewer/commands.h"
 
+#include <cassert>
 #include <utility>
 
 namespace recpeek {
@@ -37,9 +38,10 @@ void dispatch_key(view_state& vs, console& con, key_code key) {
   for (const auto& [bound, run] : KEY_TABLE) {
     if (bound == key) {
       run(vs, con);
-      return;
+      break;
     }
   }
+  assert(consistent(vs));
 }
 
 void line_up(view_state& vs, console& con) {

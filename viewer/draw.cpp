@@ -73,6 +73,9 @@ void draw_status(const view_state& vs, console& con) {
 }
 
 void draw_page(const view_state& vs, console& con) {
+  // The records' rows move together as the page moves by whole records; the
+  // status row below them stays.
+  con.set_scrolling_rows({0, DATA_LINES - 1});
   int record = vs.top_record;
   for (int line = 0; line < DATA_LINES; line += pane_count(vs), ++record)
     draw_record(vs, con, line, record);

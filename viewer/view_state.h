@@ -66,6 +66,14 @@ inline int cells_per_line(const view_state& vs) {
 // status line.
 void relayout(view_state& vs, console& con);
 
+// Whether the state keeps the layout's rules, as it does after relayout and
+// after every command: the limits are the ones relayout works out, the
+// shift and the top record are within them (a quit by space past the last
+// page leaves the top one record beyond), at least one pane is on, the
+// record length is at least 1 and above MAX_RECORD_LENGTH only while
+// shorter than the data, and the start offset lies inside the data.
+bool consistent(const view_state& vs);
+
 void draw_status(const view_state& vs, console& con);
 void draw_page(const view_state& vs, console& con);
 void draw_record(const view_state& vs, console& con, int line, int record);

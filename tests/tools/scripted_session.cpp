@@ -163,12 +163,14 @@ class scratch_file {
 // The script goes to the program a batch at a time, so that its own memory
 // stays the same however long it is. A session that quits leaves the rest
 // of the keys to the next one.
-class key_feed {
+class key_feed final : public console_backend {
  public:
   key_feed(key_script& script, unsigned long total) : script_(script), total_(total) {}
 
-  void present(const screen_grid& grid) { keys_.present(grid); }
-  key_code next() {
+  void present(const screen_grid& grid, row_range scrolling) override {
+    keys_.present(grid, scrolling);
+  }
+  key_code wait_key() override {
     if (queued_ == 0) {
       for (; queued_ < BATCH && read_ + queued_ < total_; ++queued_) keys_.push_key(script_.next());
     }
@@ -191,24 +193,12 @@ class key_feed {
   unsigned long read_ = 0;
 };
 
-class fed_backend final : public console_backend {
- public:
-  explicit fed_backend(key_feed& feed) : feed_(feed) {}
-  void present(const screen_grid& grid) override { feed_.present(grid); }
-  key_code wait_key() override { return feed_.next(); }
-
- private:
-  key_feed& feed_;
-};
-
 // False when the session did not end as it should.
 bool run_session(const std::string& file, key_script& script, key_feed& feed) {
   const std::string length = "-" + std::to_string(script.record_length());
   const std::array<const char*, 2> arguments = {length.c_str(), file.c_str()};
   program_io io;
-  io.open_console = [&]() -> std::unique_ptr<console_backend> {
-    return std::make_unique<fed_backend>(feed);
-  };
+  io.terminal = &feed;
   const int status = run_program(arguments, io);
   if (status != 0) std::fprintf(stderr, "recpeek_scripted_session: status %d\n", status);
   return status == 0;

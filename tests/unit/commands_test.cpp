@@ -69,8 +69,7 @@ TEST_P(Command, ChangesStateAndRedrawsAsBound) {
   v.load(counting_bytes(static_cast<std::size_t>(c.bytes)));
   v.vs.top_record = static_cast<std::uint16_t>(c.before.top_record);
   v.vs.shift = static_cast<std::uint16_t>(c.before.shift);
-  unsigned page_writes = v.con.row_writes(0) + v.con.row_writes(23);
-  unsigned status_writes = v.con.row_writes(24);
+  for (int row : {0, 23, STATUS_ROW}) v.mark_unwritten(row);
 
   dispatch_key(v.vs, v.con, c.key);
 
@@ -83,10 +82,10 @@ TEST_P(Command, ChangesStateAndRedrawsAsBound) {
   EXPECT_EQ(v.vs.show_decimal, c.after.decimal);
   EXPECT_EQ(v.vs.number_labels, c.after.labels);
   EXPECT_EQ(v.vs.quit_requested, c.after.quit);
-  bool page = v.con.row_writes(0) + v.con.row_writes(23) == page_writes + 2;
-  bool untouched = v.con.row_writes(0) + v.con.row_writes(23) == page_writes;
-  bool status = v.con.row_writes(24) == status_writes + 1;
-  EXPECT_TRUE(status_writes == v.con.row_writes(24) || status);
+  EXPECT_TRUE(consistent(v.vs));
+  bool page = v.written(0) && v.written(23);
+  bool untouched = !v.written(0) && !v.written(23);
+  bool status = v.written(STATUS_ROW);
   switch (c.drawn) {
     case NOTHING:
       EXPECT_TRUE(untouched);
@@ -246,6 +245,7 @@ TEST(CommandProperty, InvariantsHoldAfterEveryKey) {
         int repeat = (key == 'L' || key == 'O' || key == 'l') ? int(random() % 40) : 1;
         for (int r = 0; r < repeat && !v.vs.quit_requested; ++r) dispatch_key(v.vs, v.con, key);
         const view_state& s = v.vs;
+        ASSERT_TRUE(consistent(s)) << "size " << size << " step " << step;
         ASSERT_GE(pane_count(s), 1);
         ASSERT_LE(s.shift, s.max_shift);
         ASSERT_LE(s.last_top, s.last_record);

@@ -78,9 +78,11 @@ TEST(Console, ReadKeyShowsTheGridFirst) {
   memory_backend backend{'x'};
   console con(backend);
   con.put_line(0, "frame");
+  con.set_scrolling_rows({2, 5});
   EXPECT_EQ(con.read_key(), 'x');
   EXPECT_EQ(backend.frames_presented(), 1u);
   EXPECT_EQ(backend.last_frame(), con.screen());
+  EXPECT_EQ(backend.last_scrolling(), (row_range{2, 5}));
   EXPECT_EQ(con.read_key(), SESSION_ENDED);
 }
 

@@ -129,6 +129,9 @@ screen_grid moved(const screen_grid& grid, int shift, std::mt19937& rng) {
   return out;
 }
 
+// The rows above the last, as the viewer names them for its records.
+constexpr row_range RECORD_ROWS{0, SCREEN_ROWS - 2};
+
 class terminal_under_test {
  public:
   terminal_under_test(terminal_caps caps, int rows, int cols, bool utf8 = true)
@@ -140,8 +143,8 @@ class terminal_under_test {
         cols_(cols) {}
 
   // Sends the frame to the screen and checks the screen shows it.
-  std::string show(const screen_grid& grid) {
-    std::string bytes = writer_.frame(grid);
+  std::string show(const screen_grid& grid, row_range scrolling = RECORD_ROWS) {
+    std::string bytes = writer_.frame(grid, scrolling);
     screen_.apply(bytes);
     expect_shows(grid);
     return bytes;
@@ -283,10 +286,10 @@ TEST(frame_writer, IdenticalFrameSendsNothing) {
 TEST(frame_writer, FirstFrameAndRepaintClearTheScreen) {
   frame_writer writer(xterm_caps(), true, 25, 80);
   screen_grid grid;
-  EXPECT_EQ(writer.frame(grid).rfind("\x1b[H\x1b[2J", 0), 0u);
-  EXPECT_EQ(writer.frame(grid), "");
+  EXPECT_EQ(writer.frame(grid, RECORD_ROWS).rfind("\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(writer.frame(grid, RECORD_ROWS), "");
   writer.invalidate();
-  EXPECT_EQ(writer.frame(grid).rfind("\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(writer.frame(grid, RECORD_ROWS).rfind("\x1b[H\x1b[2J", 0), 0u);
 }
 
 bool sets_scroll_region(const std::string& bytes) {
@@ -336,6 +339,29 @@ TEST(frame_writer, MovingByWholeRecordsScrolls) {
     EXPECT_LE(bytes.size(), step.most_bytes);
     EXPECT_TRUE(sets_scroll_region(bytes));
   }
+}
+
+// Only the rows the caller names move: outside them a moved text is
+// written again, and inside them it scrolls within a region of just those
+// rows, the rows around it staying as they were.
+TEST(frame_writer, ScrollsOnlyTheRowsNamed) {
+  screen_grid before = record_page(100);
+  screen_grid after = before;
+  // Rows 6 to 15 move up by one; the rest stay.
+  for (int row = 6; row < 15; ++row)
+    std::copy_n(before.begin() + (row + 1) * SCREEN_COLUMNS, SCREEN_COLUMNS,
+                after.begin() + row * SCREEN_COLUMNS);
+  put_text(after, 15, "a new row");
+
+  terminal_under_test unnamed(xterm_caps(), 25, 80);
+  unnamed.show(before, {});
+  EXPECT_FALSE(sets_scroll_region(unnamed.show(after, {})));
+
+  terminal_under_test named(xterm_caps(), 25, 80);
+  named.show(before, {6, 15});
+  std::string bytes = named.show(after, {6, 15});
+  EXPECT_NE(bytes.find("\x1b[7;16r"), std::string::npos) << "the region is rows 6 to 15";
+  EXPECT_LT(bytes.size(), 60u);
 }
 
 terminal_caps region_without_index_caps() {

@@ -97,8 +97,58 @@ TEST(Relayout, InvariantsOverEveryRecordLength) {
       ASSERT_LE(v.vs.last_top, v.vs.last_record);
       ASSERT_EQ(v.vs.top_record, v.vs.last_top);
       ASSERT_EQ(v.vs.max_shift, length > 24 ? length - 24 : 0);
+      ASSERT_TRUE(consistent(v.vs)) << length << " " << offset;
     }
   }
+}
+
+struct broken_rule {
+  const char* name;
+  void (*breaks)(view_state&);
+};
+
+// 1000 bytes at length 100: max_shift 76, last_record 9, last_top 0.
+TEST(Consistent, FailsOnEachBrokenRule) {
+  const broken_rule rules[] = {
+      {"no_pane", [](view_state& vs) { vs.show_hex = false; }},
+      {"zero_length", [](view_state& vs) { vs.record_length = 0; }},
+      {"long_length_not_within_the_data",
+       [](view_state& vs) { vs.record_length = MAX_RECORD_LENGTH + 1; }},
+      {"offset_at_the_end", [](view_state& vs) { vs.start_offset = 1000; }},
+      {"stale_max_shift", [](view_state& vs) { vs.max_shift = 75; }},
+      {"stale_last_record", [](view_state& vs) { vs.last_record = 8; }},
+      {"stale_last_top", [](view_state& vs) { vs.last_top = 1; }},
+      {"shift_past_the_limit", [](view_state& vs) { vs.shift = 77; }},
+      {"top_past_the_limit", [](view_state& vs) { vs.top_record = 1; }},
+      {"top_two_past_on_quit",
+       [](view_state& vs) {
+         vs.quit_requested = true;
+         vs.top_record = 2;
+       }},
+  };
+  for (const broken_rule& rule : rules) {
+    viewer_fixture v;
+    v.vs.record_length = 100;
+    v.load(counting_bytes(1000));
+    ASSERT_TRUE(consistent(v.vs));
+    rule.breaks(v.vs);
+    EXPECT_FALSE(consistent(v.vs)) << rule.name;
+  }
+}
+
+TEST(Consistent, AllowsWhatTheCommandsReach) {
+  viewer_fixture v;
+  v.vs.record_length = MAX_RECORD_LENGTH;
+  v.load(counting_bytes(LOAD_LIMIT));
+  v.vs.record_length = MAX_RECORD_LENGTH + 1;  // as L takes it, below the size of the data
+  relayout(v.vs, v.con);
+  EXPECT_TRUE(consistent(v.vs));
+  v.vs.shift = v.vs.max_shift;
+  EXPECT_TRUE(consistent(v.vs));
+  // Space past the last page quits one record beyond it.
+  v.vs.quit_requested = true;
+  v.vs.top_record = static_cast<std::uint16_t>(v.vs.last_top + 1);
+  EXPECT_TRUE(consistent(v.vs));
 }
 
 }  // namespace

@@ -14,18 +14,6 @@
 namespace recpeek {
 namespace {
 
-// Lends a test-owned memory backend to the program.
-class lent_backend final : public console_backend {
- public:
-  explicit lent_backend(memory_backend& owner) : owner_(owner) {}
-  void present(const screen_grid& grid) override { owner_.present(grid); }
-  key_code wait_key() override { return owner_.wait_key(); }
-  int end_status() const override { return 77; }
-
- private:
-  memory_backend& owner_;
-};
-
 std::string grid_row(const screen_grid& grid, int row) {
   std::string text;
   for (int c = 0; c < SCREEN_COLUMNS; ++c)
@@ -63,11 +51,7 @@ class Program : public ::testing::Test {
     program_io io;
     io.standard_input = input_;
     io.standard_error = errors_;
-    io.open_console = [this]() -> std::unique_ptr<console_backend> {
-      ++consoles_opened_;
-      if (!terminal_available_) return nullptr;
-      return std::make_unique<lent_backend>(keys_);
-    };
+    io.terminal = terminal_available_ ? &keys_ : nullptr;
     if (allocator_) io.allocate = allocator_;
     return run_program(arguments, io);
   }
@@ -85,7 +69,6 @@ class Program : public ::testing::Test {
   std::FILE* input_ = nullptr;
   memory_backend keys_;
   bool terminal_available_ = true;
-  int consoles_opened_ = 0;
   data_allocator allocator_ = nullptr;
 };
 
@@ -108,6 +91,8 @@ TEST_F(Program, FirstFrameShowsStatusAndRecords) {
   EXPECT_EQ(grid_row(frame, 1), "   3: 42 1A 43");
   EXPECT_EQ(grid_row(frame, 24),
             path + " length: 3, offset: 0 \x1b \x18 \x19 \x1a  pgup pgdn home end enter space esc");
+  EXPECT_EQ(keys_.last_scrolling(), (row_range{0, DATA_LINES - 1}))
+      << "the records' rows scroll, the status row stays";
 }
 
 TEST_F(Program, StandardInputLoadsTheSameBytesAsAFile) {
@@ -132,9 +117,7 @@ TEST_F(Program, ReadsFromARealPipe) {
   program_io io;
   io.standard_input = pipe_in;
   io.standard_error = errors_;
-  io.open_console = [this]() -> std::unique_ptr<console_backend> {
-    return std::make_unique<lent_backend>(keys_);
-  };
+  io.terminal = &keys_;
   keys_.push_key('q');
   EXPECT_EQ(run_program(std::vector<const char*>{"-5"}, io), 0);
   std::fclose(pipe_in);
@@ -198,12 +181,12 @@ TEST_F(Program, FilesThatCannotBeOpenedAreReportedOnStandardError) {
     errors_ = std::tmpfile();
     if (input_) std::fclose(input_);
     input_ = nullptr;
-    consoles_opened_ = 0;
     EXPECT_EQ(run(c.arguments), -1) << c.name;
     EXPECT_EQ(error_text(),
               std::string("recpeek: couldn't open ") + c.shown_name + " for read, aborting\n")
         << c.name;
-    EXPECT_EQ(consoles_opened_, 0) << "the terminal is never touched: " << c.name;
+    EXPECT_EQ(keys_.frames_presented(), 0u) << "the terminal is never touched: " << c.name;
+    EXPECT_FALSE(keys_.script_ran_out()) << "no key is read: " << c.name;
   }
 }
 
@@ -224,6 +207,7 @@ TEST_F(Program, NoMemoryEndsWithStatusOneAndNoFrame) {
 }
 
 TEST_F(Program, AnEndedSessionGivesTheBackendsStatus) {
+  keys_.end_with(77);
   std::string path = write_file("d.bin", "abc");
   EXPECT_EQ(run({path.c_str()}), 77);
   EXPECT_TRUE(keys_.script_ran_out());

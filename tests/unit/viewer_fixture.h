@@ -34,6 +34,18 @@ struct viewer_fixture {
     draw_page(vs, con);
   }
 
+  // put_line never stores a zero, so a row of zeros shows whether it has
+  // been written since.
+  void mark_unwritten(int r) {
+    for (int c = 0; c < SCREEN_COLUMNS; ++c)
+      con.screen()[static_cast<unsigned>(r * SCREEN_COLUMNS + c)].ch = 0;
+  }
+  bool written(int r) const {
+    for (int c = 0; c < SCREEN_COLUMNS; ++c)
+      if (con.screen()[static_cast<unsigned>(r * SCREEN_COLUMNS + c)].ch == 0) return false;
+    return true;
+  }
+
   std::string row(int r) const {
     std::string text;
     for (int c = 0; c < SCREEN_COLUMNS; ++c)

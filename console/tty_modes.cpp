@@ -1,0 +1,34 @@
+#include "console/tty_modes.h"
+
+#include <sys/ioctl.h>
+
+namespace recpeek {
+
+bool tty_modes::save() {
+  return tcgetattr(fd_, &saved_) == 0;
+}
+
+void tty_modes::set_for_viewer() const {
+  termios modes = saved_;
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  modes.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+  // The writer sends CR itself; the tty adding one per LF costs a byte on
+  // every row step.
+  modes.c_oflag &= static_cast<tcflag_t>(~ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(fd_, TCSADRAIN, &modes);
+}
+
+void tty_modes::restore(bool at_once) const {
+  tcsetattr(fd_, at_once ? TCSANOW : TCSADRAIN, &saved_);
+}
+
+std::optional<std::pair<int, int>> tty_modes::window_size() const {
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    return std::pair<int, int>{ws.ws_row, ws.ws_col};
+  return std::nullopt;
+}
+
+}  // namespace recpeek
