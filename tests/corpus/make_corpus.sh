@@ -6,7 +6,7 @@
 # Every expected length and offset is read back from the generated file's own
 # format (probe.py, readelf, dumpe2fs, the tool's arithmetic), never typed in.
 set -euo pipefail
-export LC_ALL=C TZ=UTC SOURCE_DATE_EPOCH=1700000000 E2FSPROGS_FAKE_TIME=1700000000
+export GDAL_PAM_ENABLED=NO LC_ALL=C TZ=UTC SOURCE_DATE_EPOCH=1700000000 E2FSPROGS_FAKE_TIME=1700000000
 
 here=$(cd "$(dirname "$0")" && pwd)
 out=$here/files
@@ -193,8 +193,8 @@ for f in notes/*; do head -c 500 "$f" >"$f.cut" && mv "$f.cut" "$f"; done
 stamp notes notes/*
 tar --format=ustar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@"$SOURCE_DATE_EPOCH" \
   -cf "$out/tar_small_members.tar" notes
-add tar_small_members.tar "512,1024" 0 archive "tar --format=ustar of 50 files < 512 bytes" \
-  "a user wants the 512-byte block first; 1024 (header+data) lines up too"
+add tar_small_members.tar "512,1024" 0 archive "tar --format=ustar of a folder of 50 files < 512 bytes" \
+  "512-byte block first; header+data pairs (1024) follow the folder header: 1024@512"
 # Members of many sizes: only the block lines up.
 mkdir -p src
 for n in 3 40 700 1500 90 2600 5 1200 333 4000 64 900; do
@@ -204,6 +204,183 @@ stamp src src/*
 tar --format=gnu --sort=name --owner=0 --group=0 --numeric-owner --mtime=@"$SOURCE_DATE_EPOCH" \
   -cf "$out/tar_mixed_sizes.tar" src
 add tar_mixed_sizes.tar 512 0 archive "tar --format=gnu of 12 files of mixed sizes"
+
+# cpio (newc) of files with names of one length and contents of one size:
+# a 110-byte header, the name padded to 4, the data padded to 4.
+mkdir -p cp
+for i in $(seq 10 69); do
+  awk -v i="$i" 'NR >= i && NR < i + 40' "$gpl" | head -c 180 >"cp/item$i"
+  [ "$(wc -c <"cp/item$i")" -eq 180 ]
+done
+stamp cp cp/*
+(cd cp && ls | cpio -o -H newc --reproducible --quiet) >"$out/cpio_newc_equal.cpio"
+# Each member: 110 + name "itemNN" and its NUL (7) padded to 4, then the data.
+namepad=$(( (110 + 7 + 3) / 4 * 4 - 110 ))
+add cpio_newc_equal.cpio $((110 + namepad + 180)) 0 archive "cpio -o -H newc of 60 equal files"
+# ar of members of one size: "!<arch>\n", then a 60-byte header and the data.
+mkdir -p arm
+for i in $(seq 100 159); do
+  awk -v i="$i" 'NR >= i && NR < i + 30' "$gpl" | head -c 200 >"arm/m$i.txt"
+  [ "$(wc -c <"arm/m$i.txt")" -eq 200 ]
+done
+stamp arm/*
+(cd arm && ar rcD "$out/ar_equal_members.a" m*.txt)
+add ar_equal_members.a 260 8 archive "ar rcD of 60 members of 200 bytes"
+
+# ---------------------------------------------------------------- file systems
+# Payload for the file systems: many files of a few clusters each.
+mkdir -p fsfiles
+for i in $(seq 1 200); do
+  awk -v i="$i" 'NR >= i % 500 && NR < i % 500 + 16 * (1 + i % 9)' "$gpl" >"fsfiles/F$(printf %04d "$i").TXT"
+done
+stamp fsfiles fsfiles/*
+mkfs.fat -C -F 16 -s 1 -i 1234abcd --invariant -n CORPUS fat16.img 4096 >/dev/null
+mcopy -m -i fat16.img fsfiles/* ::/
+read -r fat_at fat_bytes root_at root_bytes < <(probe fat fat16.img)
+# The root directory: 32-byte entries.
+dd if=fat16.img of="$out/fat16_rootdir.bin" bs=1 skip="$root_at" count="$root_bytes" status=none
+add fat16_rootdir.bin 32 0 fs "mkfs.fat -F 16, mcopy 200 files; dd of the root directory"
+# From the start of the image through the used part of the first FAT: the
+# reserved sectors are the header, then 2-byte FAT entries.
+read -r used _ < <(probe fat_used fat16.img 2)
+dd if=fat16.img of="$out/fat16_head_fat.bin" bs=512 count=$(((fat_at + used) / 512)) status=none
+add fat16_head_fat.bin 2 "$fat_at" fs "mkfs.fat -F 16, mcopy; dd of the boot sector and FAT"
+mkfs.fat -C -F 32 -s 1 -i 5678ef01 --invariant -n CORPUS32 fat32.img 40960 >/dev/null
+mcopy -m -i fat32.img fsfiles/* ::/
+read -r fat_at fat_bytes root_at root_bytes < <(probe fat fat32.img)
+# The first FAT's used part: 4-byte entries.
+read -r used _ < <(probe fat_used fat32.img 4)
+dd if=fat32.img of="$out/fat32_fat.bin" bs=512 skip=$((fat_at / 512)) count=$((used / 512)) status=none
+add fat32_fat.bin 4 0 fs "mkfs.fat -F 32, mcopy; dd of the FAT"
+
+# ext2 inode tables, found with dumpe2fs, at both inode sizes.
+inode_table() {
+  local isize=$1 name=$2 img=ext2_$1.img first last bs=1024
+  rm -f "$img"
+  mke2fs -q -t ext2 -b $bs -I "$isize" -N 240 -U 0b1f7a2c-1111-4222-8333-444455556666 \
+    -E root_owner=0:0,hash_seed=0b1f7a2c-1111-4222-8333-444455556666 -d fsfiles "$img" 4096 2>/dev/null
+  # The copied files' change times are those of this run: set them to the
+  # fixed date, as every other time in the image is.
+  {
+    for f in / /lost+found fsfiles/*; do
+      for field in atime ctime mtime; do echo "sif /${f#fsfiles/} $field @$SOURCE_DATE_EPOCH"; done
+    done
+  } | sed 's|//|/|' >times.cmd
+  debugfs -w -f times.cmd "$img" >/dev/null 2>&1
+  IFS=- read -r first last < <(dumpe2fs "$img" 2>/dev/null | awk '/Inode table at/ { print $4; exit }')
+  [ "$(dumpe2fs -h "$img" 2>/dev/null | awk '/^Inode size/ { print $3 }')" = "$isize" ]
+  dd if="$img" of="$out/$name" bs=$bs skip="$first" count=$((last - first + 1)) status=none
+  add "$name" "$isize" 0 fs "mke2fs -I $isize -d (200 files); dd of the inode table"
+}
+inode_table 128 ext2_inodes_128.bin
+inode_table 256 ext2_inodes_256.bin
+
+# ---------------------------------------------------------------- object files
+# A source with many functions, globals and calls between them.
+awk 'BEGIN {
+  print "#include <stdio.h>"
+  for (i = 0; i < 160; i++) printf "int counter_%d = %d;\n", i, i * 3
+  for (i = 0; i < 160; i++) {
+    printf "int step_%d(int x) { counter_%d += x; return printf(\"%%d\\n\", x + counter_%d)", i, i, (i * 7) % 160
+    if (i) printf " + step_%d(x - 1)", i - 1
+    print "; }"
+  }
+}' >many.c
+printf 'int api_%d(int x) { return x * %d; }\n' $(seq 1 300 | awk '{ print $1, $1 * 13 % 97 }') >lib.c
+gcc -O1 -c -ffunction-sections -fno-asynchronous-unwind-tables many.c -o many64.o
+gcc -O1 -c -fno-asynchronous-unwind-tables many.c -o many64_one.o
+gcc -O1 -c -m32 -fno-asynchronous-unwind-tables many.c -o many32.o
+gcc -O1 -shared -fPIC lib.c -o lib64.so
+printf 'int main(void) { return 0; }\n' >main.c
+gcc -O1 main.c -o main64
+# section FILE NAME OUT: dd the section, checked against its entry size.
+section() {
+  local file=$1 sec=$2 name=$3 want=$4 off size es
+  read -r off size es < <(readelf -S -W "$file" | sed 's/^ *\[ *[0-9]*\]//' |
+    awk -v s="$sec" '$1 == s { print $4, $5, $6 }')
+  [ $((16#$es)) -eq "$want" ]
+  dd if="$file" of="$out/$name" bs=1 skip=$((16#$off)) count=$((16#$size)) status=none
+  add "$name" "$want" 0 object "gcc; dd of $sec at its readelf -S offset"
+}
+section many64.o .symtab elf64_symtab.bin 24
+section many64_one.o .rela.text elf64_rela_text.bin 24
+section many32.o .symtab elf32_symtab.bin 16
+section many32.o .rel.text elf32_rel_text.bin 8
+section lib64.so .dynsym elf64_dynsym.bin 24
+# The section header table of an object with hundreds of sections.
+read -r shoff < <(readelf -h -W many64.o | awk '/Start of section headers/ { print $5 }')
+read -r shnum < <(readelf -h -W many64.o | awk '/Number of section headers/ { print $5 }')
+dd if=many64.o of="$out/elf64_shdrs.bin" bs=1 skip="$shoff" count=$((shnum * 64)) status=none
+add elf64_shdrs.bin 64 0 object "gcc -ffunction-sections; dd of the section headers"
+# An executable's ELF header and program headers: 64 bytes, then 56 each.
+read -r phoff < <(readelf -h -W main64 | awk '/Start of program headers/ { print $5 }')
+read -r phnum < <(readelf -h -W main64 | awk '/Number of program headers/ { print $5 }')
+head -c $((phoff + phnum * 56)) main64 >"$out/elf64_phdrs_head.bin"
+add elf64_phdrs_head.bin 56 "$phoff" object "gcc main.c; head -c of ELF header and program headers"
+
+# ---------------------------------------------------------------- fixed-width text
+# Lines of one width, newline included; probe checks every line.
+text() {
+  local name=$1 made=$2
+  read -r width at < <(probe lines "$out/$name")
+  add "$name" "$width" "$at" text "$made"
+}
+head -c 2400 "$out/bmp24_rose_101.bmp" | xxd >"$out/xxd_bmp.txt"
+text xxd_bmp.txt "head -c 2400 rose.bmp | xxd"
+head -c 1536 "$out/elf64_symtab.bin" | xxd -c 12 -g 4 >"$out/xxd_c12_symtab.txt"
+text xxd_c12_symtab.txt "xxd -c 12 -g 4 (symtab)"
+head -c 3072 "$out/wav_stereo16_8k.wav" | hexdump -C -v | awk 'length($0) > 10' >"$out/hexdump_C_wav.txt"
+text hexdump_C_wav.txt "hexdump -C -v, without the final offset line"
+head -c 2048 "$out/dbf_places_300.dbf" | od -A d -t u1 -w8 -v | awk 'NF > 1' >"$out/od_u1_dbf.txt"
+text od_u1_dbf.txt "od -A d -t u1 -w8 -v, without the final offset line"
+awk -F, 'NR > 1 { printf "%-6d%-20.20s%-8s%10.4f%10.4f%9d\n", $1, $2, $3, $4, $5, $6 }' places.csv \
+  >"$out/table_awk_printf.txt"
+text table_awk_printf.txt "awk printf fixed columns of a CSV"
+(cd fsfiles && sha256sum F0*.TXT) | awk 'NR <= 150' >"$out/sha256sums.txt"
+text sha256sums.txt "sha256sum of files with names of one length"
+seq -w 100000 106999 >"$out/seq_w.txt"
+text seq_w.txt "seq -w 100000 106999"
+
+# ---------------------------------------------------------------- fonts
+# PC screen fonts: a header, then one glyph of charsize bytes per character
+# (then, in some, a Unicode table after the glyphs).
+font() {
+  local src=/usr/share/consolefonts/$1 name=$2
+  gzip -dc "$src" >"$out/$name"
+  read -r glyph at < <(probe psf "$out/$name")
+  add "$name" "$glyph" "$at" font "gzip -dc consolefonts/$1"
+}
+font Lat15-Fixed16.psf.gz psf1_lat15_fixed16.psf
+font Lat2-VGA8.psf.gz psf1_lat2_vga8.psf
+font Uni2-TerminusBold20x10.psf.gz psf2_terminus20x10.psf
+
+# ---------------------------------------------------------------- captures
+# UDP packets of one size, with fixed times: a 24-byte file header, then a
+# 16-byte packet header and the packet.
+awk 'BEGIN {
+  for (p = 0; p < 300; p++) {
+    printf "2023-11-14 22:13:%02d.%06d\n", p % 60, (p * 104729) % 1000000
+    printf "000000"
+    for (i = 0; i < 48; i++) printf " %02x", (i < 4 ? int(p / 2 ^ (8 * (3 - i))) % 256 : (p * 31 + i * i) % 256)
+    print ""
+  }
+}' >packets.txt
+text2pcap -q -F pcap -t "%Y-%m-%d %H:%M:%S." -u 5000,6000 packets.txt "$out/udp_equal.pcap"
+read -r rec at < <(probe pcap "$out/udp_equal.pcap")
+add udp_equal.pcap "$rec" "$at" capture "text2pcap -F pcap -u (300 packets of 48 bytes)"
+
+# ---------------------------------------------------------------- rasters
+# Elevation-like grids from GDAL: a header, then rows (or columns) of samples.
+"$im" -seed 3 -size 90x60 plasma:grey20-grey80 -colorspace Gray -depth 16 "pgm:dem.pgm"
+gdal_translate -q -of LAN -ot Int16 dem.pgm "$out/lan_dem_90.lan"
+read -r row at < <(probe tail_raster "$out/lan_dem_90.lan" 60 180)
+add lan_dem_90.lan "180,2" "$at" raster "gdal_translate -of LAN -ot Int16 (90x60)"
+gdal_translate -q -of BT -ot Int16 dem.pgm "$out/bt_dem_cols.bt"
+read -r col at < <(probe tail_raster "$out/bt_dem_cols.bt" 90 120)
+add bt_dem_cols.bt "120,2" "$at" raster "gdal_translate -of BT -ot Int16 (columns of 60)"
+gdal_translate -q -of GS7BG -ot Float64 -srcwin 0 0 50 40 dem.pgm "$out/gs7bg_dem_50.grd"
+read -r row at < <(probe gs7bg "$out/gs7bg_dem_50.grd")
+add gs7bg_dem_50.grd "$row,8" "$at" raster "gdal_translate -of GS7BG -ot Float64 (50x40)"
 
 # ---------------------------------------------------------------- card decks
 # Text lines padded with blanks to a fixed width and the newlines dropped.
@@ -243,7 +420,7 @@ python3 -c 'import random, sys; random.seed(20231114); sys.stdout.buffer.write(r
   >"$out/random_40000.bin"
 add random_40000.bin - - none "python3 random.seed(20231114).randbytes"
 head -c 70000 /dev/zero |
-  openssl enc -aes-128-ctr -nosalt -K 000102030405060708090a0b0c0d0e0f -iv 0 >"$out/random_aesctr_70000.bin"
+  openssl enc -aes-128-ctr -nosalt -K 000102030405060708090a0b0c0d0e0f -iv 00000000000000000000000000000000 >"$out/random_aesctr_70000.bin"
 add random_aesctr_70000.bin - - none "openssl enc -aes-128-ctr < /dev/zero (fixed key)"
 gzip -9n <"$gpl" >"$out/gpl.gz"
 add gpl.gz - - none "gzip -9n GPL-3"

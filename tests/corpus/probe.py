@@ -156,6 +156,52 @@ def lines(path):
     return widths.pop(), 0
 
 
+def fat(path):
+    """FAT boot sector: where the first FAT and the root directory lie, in
+    bytes: FAT_OFFSET FAT_BYTES ROOT_OFFSET ROOT_BYTES."""
+    d = read(path)
+    sector, per_cluster, reserved, nfats, root_entries = struct.unpack_from("<HBHBH", d, 11)
+    fat_sectors = struct.unpack_from("<H", d, 22)[0] or struct.unpack_from("<I", d, 36)[0]
+    fat_at = reserved * sector
+    root_at = fat_at + nfats * fat_sectors * sector
+    return fat_at, fat_sectors * sector, root_at, root_entries * 32
+
+
+def fat_used(path):
+    """Bytes of the first FAT up to its last entry in use, rounded up to a
+    sector; the entry width (2 or 4) is the next argument."""
+    d = read(path)
+    fat_at, fat_bytes, _, _ = fat(path)
+    width = int(sys.argv[3])
+    table = d[fat_at : fat_at + fat_bytes]
+    last = max(i for i in range(0, len(table), width) if any(table[i : i + width]))
+    return (last + width + 511) // 512 * 512, width
+
+
+def gs7bg(path):
+    """Golden Software 7 binary grid: row length (doubles) and the data's start."""
+    d = read(path)
+    assert d[:4] == b"DSRB", path
+    pos, row = 0, None
+    while pos + 8 <= len(d):
+        tag, size = d[pos : pos + 4], struct.unpack_from("<I", d, pos + 4)[0]
+        if tag == b"GRID":
+            _, ncol = struct.unpack_from("<ii", d, pos + 8)
+            row = ncol * 8
+        if tag == b"DATA":
+            return row, pos + 8
+        pos += 8 + size
+    raise SystemExit("no DATA section: " + path)
+
+
+def tail_raster(path):
+    """A raster that fills the end of the file: its start, given its size
+    as the next arguments (records, record length)."""
+    d = read(path)
+    records, length = int(sys.argv[3]), int(sys.argv[4])
+    return length, len(d) - records * length
+
+
 def main():
     cmd, path = sys.argv[1], sys.argv[2]
     print(*globals()[cmd.replace("-", "_")](path))
