@@ -17,7 +17,7 @@
 #include "console/frame_writer.h"
 #include "console/memory_backend.h"
 #include "console/terminfo.h"
-#include "driver/load_input.h"
+#include "driver/program.h"
 #include "viewer/commands.h"
 #include "viewer/view_state.h"
 
@@ -48,11 +48,8 @@ struct loaded_viewer {
     vs.input_name = "random.bin";
     std::vector<unsigned char> bytes = random_data();
     std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
-    con.save_screen();
-    draw_status(vs, con);
-    load_input(vs, con, stream);
+    start_viewer(vs, con, stream);
     std::fclose(stream);
-    draw_page(vs, con);
     writer.frame(con.screen(), con.scrolling_rows());
   }
 };

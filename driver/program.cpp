@@ -6,16 +6,25 @@
 
 namespace recpeek {
 
-int run_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate) {
-  if (!load_input(vs, con, stream, allocate)) return EXIT_NO_MEMORY;
+bool start_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate) {
+  if (!load_input(vs, con, stream, allocate)) return false;
   draw_page(vs, con);
+  return true;
+}
+
+void handle_key(view_state& vs, console& con, key_code key) {
+  if (key == 'q' || key == 'Q' || key == KEY_ESC)
+    vs.quit_requested = true;
+  else
+    dispatch_key(vs, con, key);
+}
+
+int run_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate) {
+  if (!start_viewer(vs, con, stream, allocate)) return EXIT_NO_MEMORY;
   while (!vs.quit_requested) {
     key_code key = con.read_key();
     if (key == SESSION_ENDED) return con.backend().end_status();
-    if (key == 'q' || key == 'Q' || key == KEY_ESC)
-      vs.quit_requested = true;
-    else
-      dispatch_key(vs, con, key);
+    handle_key(vs, con, key);
   }
   return 0;
 }
@@ -45,13 +54,7 @@ int run_program(std::span<const char* const> arguments, const program_io& io) {
     return EXIT_CANNOT_OPEN;
   }
   console con(*io.terminal);
-  con.save_screen();
-  // In the grid before the input is read, as the first frame will show it.
-  draw_status(vs, con);
-  int status = run_viewer(vs, con, stream, io.allocate);
-  if (status == EXIT_NO_MEMORY) return status;
-  con.restore_screen();
-  return status;
+  return run_viewer(vs, con, stream, io.allocate);
 }
 
 }  // namespace recpeek

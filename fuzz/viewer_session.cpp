@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "console/memory_backend.h"
-#include "driver/load_input.h"
+#include "driver/program.h"
 #include "fuzz/require.h"
-#include "viewer/commands.h"
 #include "viewer/view_state.h"
 
 namespace recpeek::fuzz {
@@ -34,17 +33,13 @@ struct viewer {
     void* bytes = data.empty() ? &none : const_cast<unsigned char*>(data.data());
     std::FILE* stream = fmemopen(bytes, data.size(), "rb");
     FUZZ_REQUIRE(stream != nullptr);
-    FUZZ_REQUIRE(load_input(vs, con, stream, allocate));
+    FUZZ_REQUIRE(start_viewer(vs, con, stream, allocate));
     std::fclose(stream);
-    draw_page(vs, con);
   }
 
-  // As run_viewer does; false once the viewer is to quit.
+  // False once the viewer is to quit.
   bool handle(key_code key) {
-    if (key == 'q' || key == 'Q' || key == KEY_ESC)
-      vs.quit_requested = true;
-    else
-      dispatch_key(vs, con, key);
+    handle_key(vs, con, key);
     return !vs.quit_requested;
   }
 };

@@ -1,11 +1,16 @@
 // A viewer over the in-memory console, built fresh for each test.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/memory_backend.h"
+#include "driver/program.h"
 #include "viewer/view_state.h"
 
 namespace recpeek::testing {
@@ -17,21 +22,27 @@ inline std::vector<unsigned char> counting_bytes(std::size_t count) {
   return bytes;
 }
 
+// Filled, so that a cell that shows unloaded memory stands out.
+inline std::unique_ptr<unsigned char[]> filled_buffer() {
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[LOAD_LIMIT]);
+  std::memset(buffer.get(), 0xEE, LOAD_LIMIT);
+  return buffer;
+}
+
 struct viewer_fixture {
   memory_backend backend;
   console con{backend};
   view_state vs;
 
-  // Loads `bytes` as the input would be (after the record length and the
-  // panes have been set) and draws the first page.
+  // Starts the viewer on `bytes` as the program does (after the record
+  // length and the panes have been set).
   void load(const std::vector<unsigned char>& bytes) {
-    vs.data.reset(new unsigned char[LOAD_LIMIT]);
-    // Filled, so that a cell that shows unloaded memory stands out.
-    std::memset(vs.data.get(), 0xEE, LOAD_LIMIT);
-    if (!bytes.empty()) std::memcpy(vs.data.get(), bytes.data(), bytes.size());
-    vs.bytes_loaded = static_cast<std::uint16_t>(bytes.size());
-    relayout(vs, con);
-    draw_page(vs, con);
+    std::FILE* input = std::tmpfile();
+    ASSERT_NE(input, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), input);
+    std::rewind(input);
+    ASSERT_TRUE(start_viewer(vs, con, input, filled_buffer));
+    std::fclose(input);
   }
 
   // put_line never stores a zero, so a row of zeros shows whether it has
