@@ -68,6 +68,7 @@ wav wav_stereo16_8k.wav 8000 2 16 signed "1 sine 200-900 sine 900-200" "0.5 brow
 wav wav_stereo24_16k.wav 16000 2 24 signed "0.2 sine 1000" "0.15 pinknoise tremolo 4 70" "0.1 sine 0" "0.1 pluck G3 pluck C4"
 wav wav_6ch16_8k.wav 8000 6 16 signed "0.3 sine 100 sine 200 sine 300 sine 400 sine 500 sine 600" "0.15 noise"
 wav wav_6ch24_8k.wav 8000 6 24 signed "0.25 pluck C2 pluck E2 pluck G2 pluck C3 pluck E3 pluck G3" "0.05 sine 0" "0.1 sine 60-600 sine 70-700 noise noise sine 80-800 sine 90-900"
+wav wav_mono24_8k.wav 8000 1 24 signed "0.6 sine 150-450" "0.4 pluck F2" "0.2 sine 0" "0.8 noise tremolo 3 95"
 wav wav_stereo8_22k.wav 22050 2 8 unsigned "0.5 sine 300-3000 square 50" "0.3 noise tremolo 10 60" "0.3 pluck D3 pluck A3"
 
 # Sound with a header from ffmpeg, which adds a LIST chunk naming itself.
@@ -127,9 +128,22 @@ pnm() {
 }
 pnm pgm_gradient_256.pgm pgm -size 256x200 gradient:black-white -swirl 60 -depth 8
 pnm ppm_rose_70.ppm ppm rose: -resize '70x46!'
-pnm ppm_plasma_211.ppm ppm -seed 11 -size 211x90 plasma:red-blue -depth 8
 pnm pgm16_logo_120.pgm pgm logo: -resize '120x110!' -colorspace Gray -depth 16
 pnm pam_rgba_wizard_64.pam pam wizard: -resize '64x80!' -alpha set -channel A -fx 'i/w' +channel
+
+pnm ppm16_plasma_211.ppm ppm -seed 11 -size 211x40 plasma:red-blue -depth 16
+
+# Formats with headers of other shapes: Sun raster (rows padded to 16 bits),
+# SGI (one channel after another, 512-byte header), FITS (2880-byte blocks).
+"$im" rose: -resize '75x100!' "sun:$out/sun_rose_75.ras"
+read -r row pixel at < <(probe sun "$out/sun_rose_75.ras")
+add sun_rose_75.ras "$row,$pixel" "$at" image "convert rose: -> sun: 75 wide (rows padded)"
+"$im" -seed 4 -size 120x90 plasma:green-yellow -depth 8 -compress None "sgi:$out/sgi_plasma_120.sgi"
+read -r row at < <(probe sgi "$out/sgi_plasma_120.sgi")
+add sgi_plasma_120.sgi "$row" "$at" image "convert plasma: -compress None -> sgi: (planar)"
+"$im" logo: -resize '160x120!' -colorspace Gray -depth 8 "fits:$out/fits_logo_160.fits"
+read -r row at < <(probe fits "$out/fits_logo_160.fits")
+add fits_logo_160.fits "$row" "$at" image "convert logo: -> fits: 8-bit grey"
 
 # netpbm's own tools write the smallest header.
 pgmramp -ellipse 190 120 >"$out/pgm_ramp_netpbm.pgm"
@@ -146,7 +160,7 @@ add tga_logo_100.tga "$row,$pixel" "$at" image "convert logo: -> tga"
 # Raw pixels, no header.
 "$im" wizard: -resize '120x100!' "rgb:$out/raw_rgb_wizard_120.raw"
 add raw_rgb_wizard_120.raw "360,3" 0 image "convert wizard: -> rgb: 120 wide"
-"$im" -size 75x100 pattern:checkerboard -fill '#3366cc80' -draw 'circle 37,50 37,5' -alpha set \
+"$im" -size 75x64 pattern:checkerboard -fill '#3366cc80' -draw 'circle 37,32 30,5' -alpha set \
   "rgba:$out/raw_rgba_pattern_75.raw"
 add raw_rgba_pattern_75.raw "300,4" 0 image "convert pattern:checkerboard -> rgba: 75 wide"
 "$im" granite: -resize '203x200!' -colorspace Gray "gray:$out/raw_grey_granite_203.raw"
@@ -176,6 +190,11 @@ ogr2ogr -f "ESRI Shapefile" -lco DBF_DATE_LAST_UPDATE=2023-11-14 -select id,pop 
 cp narrow/places.dbf "$out/dbf_narrow_2col.dbf"
 read -r rec at < <(probe dbf "$out/dbf_narrow_2col.dbf")
 add dbf_narrow_2col.dbf "$rec" "$at" table "ogr2ogr -select id,pop -> .dbf"
+# MapInfo's table file is of the same family, with narrower fields.
+ogr2ogr -f "MapInfo File" mapinfo "$out/dbf_narrow_2col.dbf"
+cp mapinfo/dbf_narrow_2col.dat "$out/mapinfo_2col.dat"
+read -r rec at < <(probe dbf "$out/mapinfo_2col.dat")
+add mapinfo_2col.dat "$rec" "$at" table "ogr2ogr -f 'MapInfo File' (.dat)"
 awk -F, -v OFS=, 'NR == 1 { print "code,label,note,when,amount"; next }
   { printf "%05d,%s %s,%s,%04d-%02d-%02d,%.2f\n", $1, toupper($2), $3, $3 "/" $2, 1990 + $1 % 30,
     1 + $1 % 12, 1 + $1 % 28, $6 / 100 }' places120.csv >ledger.csv
@@ -430,8 +449,8 @@ bzip2 -9 <"$gpl" >"$out/gpl.bz2"
 add gpl.bz2 - - none "bzip2 -9 GPL-3"
 head -c 5000 /dev/zero | tr '\0' 'A' >"$out/one_byte_A.bin"
 add one_byte_A.bin - - none "5000 times A (tr)"
-head -c 20000 /dev/zero >"$out/zeros_20000.bin"
-add zeros_20000.bin - - none "head -c 20000 /dev/zero"
+head -c 3000 /dev/zero >"$out/zeros_3000.bin"
+add zeros_3000.bin - - none "head -c 3000 /dev/zero"
 : >"$out/empty.bin"
 add empty.bin - - none "empty file"
 printf 'x' >"$out/tiny_1.bin"

@@ -202,6 +202,35 @@ def tail_raster(path):
     return length, len(d) - records * length
 
 
+def sun(path):
+    """Sun raster, uncompressed: row length (padded to 16 bits), pixel length
+    and the start of the pixels (after the header and any colour map)."""
+    d = read(path)
+    magic, width, _, depth, _, kind, _, maplen = struct.unpack_from(">8I", d, 0)
+    assert magic == 0x59A66A95 and kind in (0, 1, 3), "compressed Sun raster: " + path
+    return ((width * depth + 15) // 16) * 2, max(depth // 8, 1), 32 + maplen
+
+
+def sgi(path):
+    """SGI image, uncompressed: channels are stored one after another, so
+    a record is one row of one channel; the header is 512 bytes."""
+    d = read(path)
+    magic, storage, bpc, _, width = struct.unpack_from(">HBBHH", d, 0)
+    assert magic == 474 and storage == 0, "compressed SGI image: " + path
+    return width * bpc, 512
+
+
+def fits(path):
+    """FITS: row length from NAXIS1 and BITPIX; the header is whole
+    2880-byte blocks, through the one holding the END card."""
+    d = read(path)
+    cards = [d[i : i + 80].decode("latin-1") for i in range(0, len(d), 80)]
+    end = next(i for i, c in enumerate(cards) if c.rstrip() == "END")
+    keys = {c[:8].strip(): c[10:].split("/")[0].strip() for c in cards[:end]}
+    row = int(keys["NAXIS1"]) * abs(int(keys["BITPIX"])) // 8
+    return row, -(-(end + 1) * 80 // 2880) * 2880
+
+
 def main():
     cmd, path = sys.argv[1], sys.argv[2]
     print(*globals()[cmd.replace("-", "_")](path))

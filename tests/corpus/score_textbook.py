@@ -16,6 +16,7 @@ offset (the first candidate's offset is right, counted over the top-1 hits)
 and none (files without structure that were said to have none).
 """
 import argparse
+import multiprocessing
 import os
 import re
 import shlex
@@ -49,11 +50,11 @@ def load_manifest(path):
     return rows
 
 
-def match_shares(data):
-    """Share of equal byte pairs at each lag 1..n/3 (index 0 unused)."""
+def match_shares(data, min_lag=1):
+    """Share of equal byte pairs at each lag min_lag..n/3 (lower indexes 0)."""
     n = len(data)
-    shares = [0.0]
-    for p in range(1, n // 3 + 1):
+    shares = [0.0] * min_lag
+    for p in range(min_lag, n // 3 + 1):
         a = int.from_bytes(data[: n - p], "little")
         b = int.from_bytes(data[p:], "little")
         equal = (a ^ b).to_bytes(n - p, "little").count(0)
@@ -61,15 +62,15 @@ def match_shares(data):
     return shares
 
 
-def textbook(data, count=3):
-    shares = match_shares(data)
-    if len(shares) < 2:
+def textbook(data, count=3, min_lag=1):
+    shares = match_shares(data, min_lag)
+    if len(shares) <= min_lag:
         return []
-    ranked = sorted(range(1, len(shares)), key=lambda p: (-shares[p], p))
+    ranked = sorted(range(min_lag, len(shares)), key=lambda p: (-shares[p], p))
     picks = []
     for p in ranked:
         best = p
-        for d in range(1, p):
+        for d in range(min_lag, p):
             if p % d == 0 and shares[d] >= (1 - DIVISOR_SLACK) * shares[p]:
                 best = d
                 break
@@ -78,6 +79,11 @@ def textbook(data, count=3):
         if len(picks) == count:
             break
     return [(p, 0) for p in picks]
+
+
+def textbook_of_file(path, min_lag=1):
+    with open(path, "rb") as f:
+        return textbook(f.read(LOAD_LIMIT), min_lag=min_lag)
 
 
 def run_command(command, path):
@@ -97,19 +103,20 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--command", help="finder to score instead of the textbook baseline")
     ap.add_argument("--manifest", default=os.path.join(HERE, "manifest.tsv"))
+    ap.add_argument("--min-lag", type=int, default=1, help="smallest lag the baseline tries")
     ap.add_argument("-v", "--verbose", action="store_true", help="one line per file")
     args = ap.parse_args()
 
     files_dir = os.path.join(os.path.dirname(os.path.abspath(args.manifest)), "files")
     rows = load_manifest(args.manifest)
     top1 = preferred = top3 = offset = structured = none_ok = negatives = 0
-    for name, expected, first, _ in rows:
-        path = os.path.join(files_dir, name)
-        if args.command:
-            got = run_command(args.command, path)
-        else:
-            with open(path, "rb") as f:
-                got = textbook(f.read(LOAD_LIMIT))
+    paths = [os.path.join(files_dir, name) for name, _, _, _ in rows]
+    if args.command:
+        answers = [run_command(args.command, path) for path in paths]
+    else:
+        with multiprocessing.Pool() as pool:
+            answers = pool.starmap(textbook_of_file, [(p, args.min_lag) for p in paths])
+    for (name, expected, first, _), got in zip(rows, answers):
         if not expected:
             negatives += 1
             ok = not got
