@@ -355,6 +355,11 @@ text od_u1_dbf.txt "od -A d -t u1 -w8 -v, without the final offset line"
 awk -F, 'NR > 1 { printf "%-6d%-20.20s%-8s%10.4f%10.4f%9d\n", $1, $2, $3, $4, $5, $6 }' places.csv \
   >"$out/table_awk_printf.txt"
 text table_awk_printf.txt "awk printf fixed columns of a CSV"
+# column pads every column but the last to its widest entry; the last is
+# a number of fixed width, so every line has one length.
+awk -F, 'NR > 1 && NR <= 400 { printf "%s %s %s %07d\n", $2, $3, ($6 % 2 ? "odd" : "even"), $6 }' places.csv |
+  column -t >"$out/column_t.txt"
+text column_t.txt "awk | column -t, last column of fixed width"
 (cd fsfiles && sha256sum F0*.TXT) | awk 'NR <= 150' >"$out/sha256sums.txt"
 text sha256sums.txt "sha256sum of files with names of one length"
 seq -w 100000 106999 >"$out/seq_w.txt"
@@ -370,7 +375,7 @@ font() {
   add "$name" "$glyph" "$at" font "gzip -dc consolefonts/$1"
 }
 font Lat15-Fixed16.psf.gz psf1_lat15_fixed16.psf
-font Lat2-VGA8.psf.gz psf1_lat2_vga8.psf
+font FullGreek-VGA14.psf.gz psf1_greek_vga14.psf
 font Uni2-TerminusBold20x10.psf.gz psf2_terminus20x10.psf
 
 # ---------------------------------------------------------------- captures
