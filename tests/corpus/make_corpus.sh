@@ -232,7 +232,7 @@ for i in $(seq 10 69); do
   [ "$(wc -c <"cp/item$i")" -eq 180 ]
 done
 stamp cp cp/*
-(cd cp && ls | cpio -o -H newc --reproducible --quiet) >"$out/cpio_newc_equal.cpio"
+(cd cp && printf '%s\n' item* | cpio -o -H newc --reproducible --quiet) >"$out/cpio_newc_equal.cpio"
 # Each member: 110 + name "itemNN" and its NUL (7) padded to 4, then the data.
 namepad=$(( (110 + 7 + 3) / 4 * 4 - 110 ))
 add cpio_newc_equal.cpio $((110 + namepad + 180)) 0 archive "cpio -o -H newc of 60 equal files"
@@ -255,7 +255,7 @@ done
 stamp fsfiles fsfiles/*
 mkfs.fat -C -F 16 -s 1 -i 1234abcd --invariant -n CORPUS fat16.img 4096 >/dev/null
 mcopy -m -i fat16.img fsfiles/* ::/
-read -r fat_at fat_bytes root_at root_bytes < <(probe fat fat16.img)
+read -r fat_at _ root_at root_bytes < <(probe fat fat16.img)
 # The root directory: 32-byte entries.
 dd if=fat16.img of="$out/fat16_rootdir.bin" bs=1 skip="$root_at" count="$root_bytes" status=none
 add fat16_rootdir.bin 32 0 fs "mkfs.fat -F 16, mcopy 200 files; dd of the root directory"
@@ -266,7 +266,7 @@ dd if=fat16.img of="$out/fat16_head_fat.bin" bs=512 count=$(((fat_at + used) / 5
 add fat16_head_fat.bin 2 "$fat_at" fs "mkfs.fat -F 16, mcopy; dd of the boot sector and FAT"
 mkfs.fat -C -F 32 -s 1 -i 5678ef01 --invariant -n CORPUS32 fat32.img 40960 >/dev/null
 mcopy -m -i fat32.img fsfiles/* ::/
-read -r fat_at fat_bytes root_at root_bytes < <(probe fat fat32.img)
+read -r fat_at _ < <(probe fat fat32.img)
 # The first FAT's used part: 4-byte entries.
 read -r used _ < <(probe fat_used fat32.img 4)
 dd if=fat32.img of="$out/fat32_fat.bin" bs=512 skip=$((fat_at / 512)) count=$((used / 512)) status=none
@@ -305,7 +305,7 @@ awk 'BEGIN {
     print "; }"
   }
 }' >many.c
-printf 'int api_%d(int x) { return x * %d; }\n' $(seq 1 300 | awk '{ print $1, $1 * 13 % 97 }') >lib.c
+seq 1 300 | awk '{ printf "int api_%d(int x) { return x * %d; }\n", $1, $1 * 13 % 97 }' >lib.c
 gcc -O1 -c -ffunction-sections -fno-asynchronous-unwind-tables many.c -o many64.o
 gcc -O1 -c -fno-asynchronous-unwind-tables many.c -o many64_one.o
 gcc -O1 -c -m32 -fno-asynchronous-unwind-tables many.c -o many32.o
@@ -400,7 +400,7 @@ gdal_translate -q -of LAN -ot Int16 dem.pgm "$out/lan_dem_90.lan"
 read -r row at < <(probe tail_raster "$out/lan_dem_90.lan" 60 180)
 add lan_dem_90.lan "180,2" "$at" raster "gdal_translate -of LAN -ot Int16 (90x60)"
 gdal_translate -q -of BT -ot Int16 dem.pgm "$out/bt_dem_cols.bt"
-read -r col at < <(probe tail_raster "$out/bt_dem_cols.bt" 90 120)
+read -r _ at < <(probe tail_raster "$out/bt_dem_cols.bt" 90 120)
 add bt_dem_cols.bt "120,2" "$at" raster "gdal_translate -of BT -ot Int16 (columns of 60)"
 gdal_translate -q -of GS7BG -ot Float64 -srcwin 0 0 50 40 dem.pgm "$out/gs7bg_dem_50.grd"
 read -r row at < <(probe gs7bg "$out/gs7bg_dem_50.grd")
