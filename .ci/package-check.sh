@@ -99,20 +99,33 @@ hash -r
 [[ $(command -v recpeek) == /usr/bin/recpeek ]] ||
   fail "recpeek found at '$(command -v recpeek || true)', not /usr/bin/recpeek"
 
+[[ $(command -v recpeek-length) == /usr/bin/recpeek-length ]] ||
+  fail "recpeek-length found at '$(command -v recpeek-length || true)', not /usr/bin/recpeek-length"
+
 step="files"
 man_page=/usr/share/man/man1/recpeek.1.gz
-for file in /usr/bin/recpeek "$man_page" /usr/share/doc/recpeek/copyright; do
+length_man_page=/usr/share/man/man1/recpeek-length.1.gz
+for file in /usr/bin/recpeek /usr/bin/recpeek-length "$man_page" "$length_man_page" \
+  /usr/share/doc/recpeek/copyright; do
   # A minimised image may tell dpkg to skip documentation (path-exclude).
   [[ -f $file ]] || fail "$file was not installed (see /etc/dpkg/dpkg.cfg.d for path-exclude)"
 done
 
-step="manual page"
-[[ $(man -w recpeek) == "$man_page" ]] || fail "man -w recpeek does not find $man_page"
-warnings=$(zcat "$man_page" | groff -man -ww -z 2>&1)
-[[ -z $warnings ]] || fail "groff warns about the manual page: $warnings"
-rendered=$(LC_ALL=C.UTF-8 MANROFFOPT=-ww MANPAGER=cat MANWIDTH=80 man -l "$man_page" 2>&1)
-grep -q 'recpeek - view a binary file' <<<"$rendered" || fail "man -l does not render the page"
-! grep -q 'warning' <<<"$rendered" || fail "man -l warns: $(grep warning <<<"$rendered")"
+# Checks that `man -w NAME` finds PAGE, that groff has nothing to say about
+# it and that it renders with TITLE in its NAME section.
+check_man_page() {
+  local name=$1 page=$2 title=$3 warnings rendered
+  [[ $(man -w "$name") == "$page" ]] || fail "man -w $name does not find $page"
+  warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
+  [[ -z $warnings ]] || fail "groff warns about $page: $warnings"
+  rendered=$(LC_ALL=C.UTF-8 MANROFFOPT=-ww MANPAGER=cat MANWIDTH=80 man -l "$page" 2>&1)
+  grep -q -- "$title" <<<"$rendered" || fail "man -l does not render $page"
+  ! grep -q 'warning' <<<"$rendered" || fail "man -l warns about $page: $(grep warning <<<"$rendered")"
+}
+
+step="manual pages"
+check_man_page recpeek "$man_page" 'recpeek - view a binary file'
+check_man_page recpeek-length "$length_man_page" 'recpeek-length - find the record length'
 
 step="missing file"
 status=0
@@ -120,6 +133,17 @@ message=$(timeout 10 recpeek /nonexistent/file </dev/null 2>&1) || status=$?
 ((status == 255)) || fail "a missing file gave exit status $status, not 255"
 [[ $message == "recpeek: couldn't open /nonexistent/file for read, aborting" ]] ||
   fail "unexpected message for a missing file: $message"
+
+step="recpeek-length"
+expected_version=$(dpkg-deb --field "$deb" Version)
+version=$(timeout 10 recpeek-length --version) || fail "recpeek-length --version failed"
+[[ $version == "recpeek-length $expected_version" ]] ||
+  fail "recpeek-length --version says '$version', not 'recpeek-length $expected_version'"
+status=0
+message=$(timeout 10 recpeek-length /nonexistent/file 2>&1) || status=$?
+((status == 2)) || fail "recpeek-length gave exit status $status for a missing file, not 2"
+[[ $message == "recpeek-length: cannot open /nonexistent/file: No such file or directory" ]] ||
+  fail "unexpected message from recpeek-length for a missing file: $message"
 
 # Runs a shell command line that starts recpeek in an 80x25 tmux pane, waits
 # for the status line to show `ready`, presses L and waits for `lengthened`,
@@ -165,7 +189,8 @@ installed_by_us=false
 hash -r
 ! dpkg -s recpeek 2>/dev/null | grep -q '^Status: install' || fail "recpeek is still installed"
 ! command -v recpeek >/dev/null || fail "recpeek is still on the PATH"
-for file in /usr/bin/recpeek "$man_page" /usr/share/doc/recpeek; do
+for file in /usr/bin/recpeek /usr/bin/recpeek-length "$man_page" "$length_man_page" \
+  /usr/share/doc/recpeek; do
   [[ ! -e $file ]] || fail "$file is left after dpkg -r"
 done
 step="done"

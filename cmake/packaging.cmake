@@ -1,23 +1,26 @@
 # Install rules and the Debian package.
 include(GNUInstallDirs)
 
-install(TARGETS recpeek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS recpeek recpeek-length RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian policy wants manual pages compressed, and -n keeps the name and
 # time out of the archive so that two builds of one source give one file.
 find_program(RECPEEK_GZIP gzip REQUIRED)
-set(recpeek_man_source ${PROJECT_SOURCE_DIR}/doc/recpeek.1)
-set(recpeek_man_copy ${PROJECT_BINARY_DIR}/doc/recpeek.1)
-set(recpeek_man_page ${recpeek_man_copy}.gz)
-add_custom_command(
-  OUTPUT ${recpeek_man_page}
-  COMMAND ${CMAKE_COMMAND} -E copy ${recpeek_man_source} ${recpeek_man_copy}
-  COMMAND ${RECPEEK_GZIP} -9nf ${recpeek_man_copy}
-  DEPENDS ${recpeek_man_source}
-  COMMENT "Compressing the manual page"
-  VERBATIM)
-add_custom_target(recpeek_man_page ALL DEPENDS ${recpeek_man_page})
-install(FILES ${recpeek_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(recpeek_man_pages)
+foreach(page recpeek.1 recpeek-length.1)
+  set(source ${PROJECT_SOURCE_DIR}/doc/${page})
+  set(copy ${PROJECT_BINARY_DIR}/doc/${page})
+  add_custom_command(
+    OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND ${RECPEEK_GZIP} -9nf ${copy}
+    DEPENDS ${source}
+    COMMENT "Compressing the manual page ${page}"
+    VERBATIM)
+  list(APPEND recpeek_man_pages ${copy}.gz)
+endforeach()
+add_custom_target(recpeek_man_page ALL DEPENDS ${recpeek_man_pages})
+install(FILES ${recpeek_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
@@ -33,7 +36,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "records of equal length, one record to a screen row, in up to three\n"
     "stacked panes: characters as code page 437 glyphs, hexadecimal and\n"
     "decimal. The record length and the start offset can be changed while\n"
-    "viewing, which makes the layout of a file of fixed records easy to find.")
+    "viewing, which makes the layout of a file of fixed records easy to find.\n"
+    "recpeek-length finds the record length and start offset by itself and\n"
+    "opens the viewer aligned at the first record.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
