@@ -20,8 +20,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 # target:max_len. The viewer's inputs hold up to 70000 bytes of data, past
-# the 64000-byte load limit.
-targets=(fuzz_key_decoder:1024 fuzz_options:512 fuzz_viewer:72000)
+# the 64000-byte load limit; the finder's take two bytes of count and up to
+# 64000 of data.
+targets=(fuzz_key_decoder:1024 fuzz_options:512 fuzz_viewer:72000 fuzz_finder:64002)
 
 failed=0
 summary=()
