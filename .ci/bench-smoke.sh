@@ -12,8 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 head -c 64000 /dev/urandom >"$work/random.bin"
 
-if [[ -x $bin/vt_tracker_test ]]; then
-  "$bin/vt_tracker_test" --gtest_brief=1
+if [[ -x $bin/bench_screen_test ]]; then
+  "$bin/bench_screen_test" --gtest_brief=1
 fi
 
 "$bin/ptybench" --repeat 1 --data "$work/random.bin" --json "$work/ptybench.json" | tee "$work/ptybench.txt"

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "bench/key_names.h"
+#include "tests/terminal/xterm_screen.h"
 
 namespace recpeek::bench {
 
@@ -21,7 +22,7 @@ int decoded_status(int wait_status) {
 }
 
 // The screen as text, for a failure report; the blank rows left out.
-std::string visible_text(const vt_tracker& screen, int rows) {
+std::string visible_text(const terminal::screen_model& screen, int rows) {
   std::string text;
   for (int row = 0; row < rows; ++row) {
     std::string line = screen.row_text(row);
@@ -37,7 +38,8 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-void show_screen(std::FILE* to, const vt_tracker& screen, int rows, const std::string& after) {
+void show_screen(std::FILE* to, const terminal::screen_model& screen, int rows,
+                 const std::string& after) {
   if (to == nullptr) return;
   std::fprintf(to, "--- after %s (cursor %d,%d)\n", after.c_str(), screen.cursor_row(),
                screen.cursor_col());
@@ -49,7 +51,7 @@ void show_screen(std::FILE* to, const vt_tracker& screen, int rows, const std::s
 run_sample run_scenario(const scenario& s, const pty_setup& setup, const run_timing& timing,
                         std::FILE* screens) {
   run_sample sample;
-  vt_tracker screen(setup.rows, setup.cols);
+  terminal::xterm_screen screen(setup.rows, setup.cols);
   std::optional<pty_session> session;
   try {
     session.emplace(s.command, setup, [&screen](std::string_view bytes) {
@@ -80,12 +82,12 @@ run_sample run_scenario(const scenario& s, const pty_setup& setup, const run_tim
   for (const key_step& step : s.keys) {
     std::optional<std::string> bytes = key_bytes(step.key, screen.application_cursor_keys());
     if (!bytes) return fail("no such key: " + step.key);
-    screen_text before = screen.screen();
+    screen_text before = screen.cells();
     bench_clock::time_point sent = session->type(*bytes);
     pty_output out = session->collect(sent, timing.quiet, timing.quiet, timing.key_limit);
     key_sample k;
     k.bytes = out.bytes.size();
-    k.change = compare_screens(before, screen.screen(), setup.cols);
+    k.change = compare_screens(before, screen.cells(), setup.cols);
     if (out.last_byte) k.latency_ms = milliseconds(*out.last_byte - sent);
     sample.keys.push_back(k);
     show_screen(screens, screen, setup.rows, step.key + " (" + std::to_string(k.bytes) + " bytes)");

@@ -11,7 +11,7 @@
 
 #include "bench/pty_session.h"
 #include "bench/scenarios.h"
-#include "bench/vt_tracker.h"
+#include "bench/screen_change.h"
 
 namespace recpeek::bench {
 

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "tests/unit/vt_screen.h"
+#include "tests/terminal/screen_model.h"
 
 namespace recpeek {
 namespace {
 
-using testing::vt_screen;
+using terminal::make_screen;
+using terminal::screen_model;
 
 std::string format(const char* pattern, int a, int b = 0) {
   char text[32];
@@ -138,14 +139,14 @@ class terminal_under_test {
       : caps_(caps),
         utf8_(utf8),
         writer_(caps, utf8, rows, cols),
-        screen_(rows, cols, caps.wraps_at_margin, caps.defers_wrap),
+        screen_(make_screen(rows, cols, caps.wraps_at_margin, caps.defers_wrap)),
         rows_(rows),
         cols_(cols) {}
 
   // Sends the frame to the screen and checks the screen shows it.
   std::string show(const screen_grid& grid, row_range scrolling = RECORD_ROWS) {
     std::string bytes = writer_.frame(grid, scrolling);
-    screen_.apply(bytes);
+    screen_->feed(bytes);
     expect_shows(grid);
     return bytes;
   }
@@ -156,14 +157,14 @@ class terminal_under_test {
     writer_.resize(rows, cols);
     // A resized terminal keeps some of its old text; assume none of it is
     // what we want.
-    screen_ = vt_screen(rows, cols, caps_.wraps_at_margin, caps_.defers_wrap);
-    screen_.apply(std::string(static_cast<std::size_t>(rows * cols - 1), '#'));
+    screen_ = make_screen(rows, cols, caps_.wraps_at_margin, caps_.defers_wrap);
+    screen_->feed(std::string(static_cast<std::size_t>(rows * cols - 1), '#'));
   }
 
  private:
   void expect_shows(const screen_grid& grid) {
-    ASSERT_TRUE(screen_.errors().empty()) << screen_.errors().front();
-    ASSERT_EQ(screen_.wrap_scrolls(), 0);
+    ASSERT_TRUE(screen_->unknown().empty()) << screen_->unknown().begin()->first;
+    ASSERT_EQ(screen_->wrap_scrolls(), 0);
     bool corner_unwritable = caps_.wraps_at_margin && !caps_.defers_wrap;
     for (int row = 0; row < rows_; ++row) {
       for (int col = 0; col < cols_; ++col) {
@@ -171,17 +172,17 @@ class terminal_under_test {
         char32_t want = U' ';
         if (row < SCREEN_ROWS && col < SCREEN_COLUMNS)
           want = glyph_of(grid[static_cast<std::size_t>(row * SCREEN_COLUMNS + col)].ch, utf8_);
-        ASSERT_EQ(screen_.at(row, col), want) << "row " << row << " col " << col;
+        ASSERT_EQ(screen_->at(row, col), want) << "row " << row << " col " << col;
       }
     }
-    EXPECT_EQ(screen_.cursor_row(), std::min(rows_, SCREEN_ROWS) - 1);
-    EXPECT_EQ(screen_.cursor_col(), 0);
+    EXPECT_EQ(screen_->cursor_row(), std::min(rows_, SCREEN_ROWS) - 1);
+    EXPECT_EQ(screen_->cursor_col(), 0);
   }
 
   terminal_caps caps_;
   bool utf8_;
   frame_writer writer_;
-  vt_screen screen_;
+  std::unique_ptr<screen_model> screen_;
   int rows_;
   int cols_;
 };

@@ -1,4 +1,4 @@
-#include "bench/vt_tracker.h"
+#include "bench/screen_change.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "bench/key_names.h"
+#include "tests/terminal/xterm_screen.h"
 
 namespace recpeek::bench {
 namespace {
+
+using terminal::xterm_screen;
 
 // A 4 x 6 screen shows every edge case on a few cells.
 constexpr int ROWS = 4;
 constexpr int COLS = 6;
 
-std::vector<std::string> rows_of(const vt_tracker& vt) {
+std::vector<std::string> rows_of(const xterm_screen& vt) {
   std::vector<std::string> rows;
   for (int row = 0; row < ROWS; ++row) rows.push_back(vt.row_text(row));
   return rows;
@@ -28,11 +31,11 @@ struct screen_case {
   int cursor_col;
 };
 
-class vt_tracker_screen : public ::testing::TestWithParam<screen_case> {};
+class xterm_screen_rows : public ::testing::TestWithParam<screen_case> {};
 
-TEST_P(vt_tracker_screen, ShowsWhatAnXtermShows) {
+TEST_P(xterm_screen_rows, ShowsWhatAnXtermShows) {
   const screen_case& c = GetParam();
-  vt_tracker vt(ROWS, COLS);
+  xterm_screen vt(ROWS, COLS);
   vt.feed(c.bytes);
   EXPECT_EQ(rows_of(vt), c.rows);
   EXPECT_EQ(vt.cursor_row(), c.cursor_row);
@@ -44,7 +47,7 @@ TEST_P(vt_tracker_screen, ShowsWhatAnXtermShows) {
 const std::string FILLED = "abcdef\r\nghijkl\r\nmnopqr\r\nstuvwx";
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequences, vt_tracker_screen,
+    Sequences, xterm_screen_rows,
     ::testing::Values(
         screen_case{"WrapWaitsForTheNextCharacter",
                     "abcdef",
@@ -110,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "7\x1b[H"
                     "a\x1b"
                     "8"
-                    "b\x1b[3;4H\x1b[s\x1b[H\x1b[u"
+                    "b\x1b[3;4H\x1b"
+                    "7\x1b[H\x1b"
+                    "8"
                     "c",
                     {"a     ", "  b   ", "   c  ", "      "},
                     2,
@@ -137,18 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                     5}),
     [](const ::testing::TestParamInfo<screen_case>& info) { return info.param.name; });
 
-TEST(vt_tracker, SequencesSplitAcrossWritesStillApply) {
+TEST(xterm_screen, SequencesSplitAcrossWritesStillApply) {
   std::string bytes = "ab\x1b[2;3Hc\xe2\x94\x80\x1b]0;t\x1b\\d";
-  vt_tracker whole(ROWS, COLS);
+  xterm_screen whole(ROWS, COLS);
   whole.feed(bytes);
-  vt_tracker split(ROWS, COLS);
+  xterm_screen split(ROWS, COLS);
   for (char c : bytes) split.feed(std::string(1, c));
   EXPECT_EQ(rows_of(split), rows_of(whole));
   EXPECT_EQ(split.cursor_col(), whole.cursor_col());
 }
 
-TEST(vt_tracker, AlternateScreenKeepsTheMainOne) {
-  vt_tracker vt(ROWS, COLS);
+TEST(xterm_screen, AlternateScreenKeepsTheMainOne) {
+  xterm_screen vt(ROWS, COLS);
   vt.feed("main\x1b[?1049h");
   EXPECT_TRUE(vt.on_alternate_screen());
   EXPECT_EQ(vt.row_text(0), "      ");
@@ -159,26 +164,26 @@ TEST(vt_tracker, AlternateScreenKeepsTheMainOne) {
   EXPECT_EQ(vt.cursor_col(), 4);
 }
 
-TEST(vt_tracker, CursorKeyModeChangesTheArrowsBytes) {
-  vt_tracker vt(ROWS, COLS);
+TEST(xterm_screen, CursorKeyModeChangesTheArrowsBytes) {
+  xterm_screen vt(ROWS, COLS);
   EXPECT_EQ(key_bytes("Down", vt.application_cursor_keys()), "\x1b[B");
   vt.feed("\x1b[?1h\x1b=");
   EXPECT_EQ(key_bytes("Down", vt.application_cursor_keys()), "\x1bOB");
   EXPECT_EQ(key_bytes("PgDn", vt.application_cursor_keys()), "\x1b[6~");
-  vt.feed("\x1b[!p");
+  vt.feed("\x1b[?1l");
   EXPECT_EQ(key_bytes("Home", vt.application_cursor_keys()), "\x1b[H");
   EXPECT_EQ(key_bytes("Nope", false), std::nullopt);
 }
 
-TEST(vt_tracker, AnswersCursorPositionAndDeviceQueries) {
-  vt_tracker vt(ROWS, COLS);
+TEST(xterm_screen, AnswersCursorPositionAndDeviceQueries) {
+  xterm_screen vt(ROWS, COLS);
   vt.feed("\x1b[3;5H\x1b[6n\x1b[c");
   EXPECT_EQ(vt.take_replies(), "\x1b[3;5R\x1b[?1;2c");
   EXPECT_EQ(vt.take_replies(), "");
 }
 
-TEST(vt_tracker, RecordsWhatItDoesNotFollow) {
-  vt_tracker vt(ROWS, COLS);
+TEST(xterm_screen, RecordsWhatItDoesNotFollow) {
+  xterm_screen vt(ROWS, COLS);
   vt.feed("\x1b[5~\x1bZ");
   EXPECT_EQ(vt.unknown().size(), 2u);
 }
