@@ -2,11 +2,8 @@
 
 #include <ostream>
 
-#include "tests/e2e/fixture_data.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -76,18 +73,11 @@ class FirstPage : public ::testing::TestWithParam<first_page_case> {};
 
 TEST_P(FirstPage, ShowsEveryRowExactly) {
   const first_page_case& c = GetParam();
-  temp_dir fixtures;
-  fixtures.write_file("count.bin", counting_bytes(100));
   std::string command = c.before + recpeek_command(c.arguments);
   if (!c.feed.empty()) command = c.feed + " | " + command;
-  pane_setup setup;
-  setup.term = c.term;
-  setup.start_dir = c.in_examples ? RECPEEK_SOURCE_DIR "/examples" : fixtures.path();
-  tmux_pane pane(reporting_status(command), setup);
-
-  screen expected = viewer_screen(c.rows, c.status);
-  screen shown = pane.wait_for_screen(expected);
-  EXPECT_EQ(as_text(shown), as_text(expected));
+  session s({count_file(100)}, reporting_status(command), c.term,
+            c.in_examples ? RECPEEK_SOURCE_DIR "/examples" : "");
+  EXPECT_TRUE(s.shows_viewer(c.rows, c.status));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,10 +6,8 @@
 
 #include "tests/e2e/fixture_data.h"
 #include "tests/e2e/glyph_table.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -49,23 +47,16 @@ class Glyphs : public ::testing::TestWithParam<glyph_case> {};
 
 TEST_P(Glyphs, CharacterPaneShowsEveryByteValue) {
   const glyph_case& c = GetParam();
-  temp_dir fixtures;
-  fixtures.write_file("all.bin", counting_bytes(256));
-  pane_setup setup;
-  setup.term = c.term;
-  setup.start_dir = fixtures.path();
   std::string command = recpeek_command("-64 all.bin");
   if (!c.locale.empty()) command = c.locale + " " + command;
-  tmux_pane pane(reporting_status(command), setup);
+  session s({{"all.bin", counting_bytes(256)}}, reporting_status(command), c.term);
 
-  screen shown = pane.wait_for_text("all.bin length: 64");
+  screen shown = s.pane().wait_for_text("all.bin length: 64");
   ASSERT_EQ(shown.size(), 25u) << as_text(shown);
   ASSERT_EQ(shown[24], c.status);
-  pane.send_keys({"a"});
-  pane.send_keys({"h"});
-  screen expected = glyph_screen(c);
-  shown = pane.wait_for_screen(expected);
-  EXPECT_EQ(as_text(shown), as_text(expected));
+  s.keys({"a"});
+  s.keys({"h"});
+  EXPECT_TRUE(s.shows(glyph_screen(c)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

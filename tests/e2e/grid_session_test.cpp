@@ -2,11 +2,7 @@
 
 #include <utility>
 
-#include "tests/e2e/fixture_data.h"
-#include "tests/e2e/screen_text.h"
-#include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
+#include "tests/e2e/session.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -293,16 +289,12 @@ TEST(GridSession, ShiftLengthOffsetPanesAndLabels) {
           },
           status_line("count.bin", 100, 0)},
   };
-  temp_dir fixtures;
-  fixtures.write_file("count.bin", counting_bytes(1000));
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(reporting_status(recpeek_command("-100 count.bin")), setup);
+  session s({count_file(1000)}, viewer_then_status("-100 count.bin"));
 
   for (const session_step& step : steps) {
     SCOPED_TRACE(step.name);
-    if (!step.keys.empty()) pane.send_keys(step.keys);
-    screen shown = pane.wait_for([&](const screen& s) { return rows_match(s, step); });
+    if (!step.keys.empty()) s.keys(step.keys);
+    screen shown = s.pane().wait_for([&](const screen& rows) { return rows_match(rows, step); });
     ASSERT_EQ(shown.size(), 25u) << as_text(shown);
     for (const auto& [row, text] : step.rows)
       EXPECT_EQ(shown[static_cast<std::size_t>(row)], text) << "row " << row;

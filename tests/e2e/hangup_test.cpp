@@ -10,12 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/fixture_data.h"
 #include "tests/e2e/hostile_support.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -67,16 +64,12 @@ TEST_P(Hangup, ViewerEndsWithoutSpinningWhenItsTerminalCloses) {
   const hangup_case& c = GetParam();
   if (c.hangup_signal_blocked && system("perl -MPOSIX -e 1 2>/dev/null") != 0)
     GTEST_SKIP() << "perl with POSIX is needed to start the viewer with SIGHUP blocked";
-  temp_dir fixtures;
-  fixtures.write_file("count.bin", counting_bytes(64000));
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(recording_tmux("tmux.env") + "\n" +
-                     recording_pid("viewer.pid", viewer_command(c.hangup_signal_blocked)) +
-                     "\nexec sleep 3600",
-                 setup);
-  pid_t viewer = wait_for_pid_file(fixtures, "viewer.pid");
-  screen shown = pane.wait_for_text(status_line("count.bin", 16, 0));
+  session s({count_file(64000)},
+            recording_tmux("tmux.env") + "\n" +
+                recording_pid("viewer.pid", viewer_command(c.hangup_signal_blocked)) +
+                "\nexec sleep 3600");
+  pid_t viewer = wait_for_pid_file(s.dir(), "viewer.pid");
+  screen shown = s.pane().wait_for_text(status_line("count.bin", 16, 0));
   ASSERT_EQ(shown.size(), 25u) << as_text(shown);
   ASSERT_EQ(shown[24], status_line("count.bin", 16, 0));
 
@@ -87,9 +80,9 @@ TEST_P(Hangup, ViewerEndsWithoutSpinningWhenItsTerminalCloses) {
   ASSERT_TRUE(ticks_before.has_value());
 
   if (c.how == closing::kill_pane)
-    tmux_at(fixtures.read_file("tmux.env"), {"kill-pane"});
+    tmux_at(s.dir().read_file("tmux.env"), {"kill-pane"});
   else
-    pane.kill();
+    s.pane().kill();
 
   long last_ticks = *ticks_before;
   auto deadline = std::chrono::steady_clock::now() + GONE_LIMIT;

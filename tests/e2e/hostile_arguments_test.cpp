@@ -4,10 +4,8 @@
 #include <string>
 
 #include "tests/e2e/fixture_data.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -55,17 +53,10 @@ class HostileArguments : public ::testing::TestWithParam<arguments_case> {};
 
 TEST_P(HostileArguments, AreReadAsDocumented) {
   const arguments_case& c = GetParam();
-  temp_dir fixtures;
-  fixtures.write_file("f", counting_bytes(48));
-  fixtures.write_file("-16", counting_bytes(16));
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(
-      reporting_status("echo before-marker\n" + recpeek_command(c.arguments) + " >/dev/null"),
-      setup);
-
-  screen shown = pane.wait_for_screen(c.expected);
-  EXPECT_EQ(as_text(shown), as_text(c.expected));
+  session s(
+      {{"f", counting_bytes(48)}, {"-16", counting_bytes(16)}},
+      reporting_status("echo before-marker\n" + recpeek_command(c.arguments) + " >/dev/null"));
+  EXPECT_TRUE(s.shows(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, HostileArguments, ::testing::ValuesIn(ARGUMENTS_CASES),

@@ -7,10 +7,8 @@
 
 #include "tests/e2e/glyph_table.h"
 #include "tests/e2e/hostile_support.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -82,30 +80,23 @@ class HostileData : public ::testing::TestWithParam<locale_case> {};
 // the pane's title is what it was.
 TEST_P(HostileData, TerminalCommandsShowAsGlyphs) {
   const locale_case& c = GetParam();
-  temp_dir fixtures;
   std::string bytes = terminal_commands();
   ASSERT_GT(bytes.size(), 12u * 16) << "less than a page and a record";
-  fixtures.write_file("commands.bin", bytes);
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
   std::string command = recpeek_command("commands.bin");
   if (!c.locale.empty()) command = c.locale + " " + command;
-  tmux_pane pane(reporting_status(recording_tmux("tmux.env") + "\n" + command), setup);
+  session s({{"commands.bin", bytes}},
+            reporting_status(recording_tmux("tmux.env") + "\n" + command));
 
-  screen shown = pane.wait_for_text("commands.bin length: 16");
-  std::string tmux_value = fixtures.read_file("tmux.env");
+  s.pane().wait_for_text("commands.bin length: 16");
+  std::string tmux_value = s.dir().read_file("tmux.env");
   std::string title = tmux_at(tmux_value, {"display-message", "-p", "#{pane_title}"});
   ASSERT_EQ(title.find("pwned"), std::string::npos);
 
-  pane.send_keys({"a"});
-  screen expected = two_pane_page(bytes, c, 0);
-  shown = pane.wait_for_screen(expected);
-  ASSERT_EQ(as_text(shown), as_text(expected));
+  s.keys({"a"});
+  ASSERT_TRUE(s.shows(two_pane_page(bytes, c, 0)));
   // A redraw of only what changed sends the same bytes another way.
-  pane.send_keys({"Down"});
-  expected = two_pane_page(bytes, c, 1);
-  shown = pane.wait_for_screen(expected);
-  EXPECT_EQ(as_text(shown), as_text(expected));
+  s.keys({"Down"});
+  EXPECT_TRUE(s.shows(two_pane_page(bytes, c, 1)));
   EXPECT_EQ(tmux_at(tmux_value, {"display-message", "-p", "#{pane_title}"}), title);
 }
 

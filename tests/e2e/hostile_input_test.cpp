@@ -8,19 +8,17 @@
 
 #include "tests/e2e/fixture_data.h"
 #include "tests/e2e/glyph_table.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
 
 struct input_case {
   const char* name;
-  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
-  std::string preamble;                                    // shell text run first
-  std::string arguments;                                   // shell text
+  std::vector<data_file> files;
+  std::string preamble;           // shell text run first
+  std::string arguments;          // shell text
   std::vector<std::string> keys;  // sent once the viewer shows its status line
   screen expected;
 };
@@ -131,22 +129,16 @@ class HostileInput : public ::testing::TestWithParam<input_case> {};
 // the viewer must find its terminal without it.
 TEST_P(HostileInput, ShowsTheInputOrRefusesIt) {
   const input_case& c = GetParam();
-  temp_dir fixtures;
-  for (const auto& [name, bytes] : c.files) fixtures.write_file(name, bytes);
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  std::string script = c.preamble + "\necho before-marker\n" +
-                       reporting_status(recpeek_command(c.arguments) + " >/dev/null");
-  tmux_pane pane(script, setup);
+  session s(c.files, c.preamble + "\necho before-marker\n" +
+                         reporting_status(recpeek_command(c.arguments) + " >/dev/null"));
 
   if (!c.keys.empty()) {
-    screen shown = pane.wait_for_text(" pgup pgdn home end enter space esc");
+    screen shown = s.pane().wait_for_text(" pgup pgdn home end enter space esc");
     ASSERT_EQ(shown.size(), 25u) << as_text(shown);
     ASSERT_NE(shown[24].find(" length: 16, offset: 0 "), std::string::npos) << as_text(shown);
-    for (const std::string& key : c.keys) pane.send_keys({key});
+    for (const std::string& key : c.keys) s.keys({key});
   }
-  screen shown = pane.wait_for_screen(c.expected);
-  EXPECT_EQ(as_text(shown), as_text(c.expected));
+  EXPECT_TRUE(s.shows(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, ::testing::ValuesIn(input_cases()),
@@ -155,13 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, ::testing::ValuesIn(input_cases()
 // Random bytes can't be written out; the labels show that exactly the
 // first 64000 were taken, every row that each is a record of 16.
 TEST(HostileRandomInput, DevUrandomStopsAt64000Bytes) {
-  temp_dir fixtures;
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(reporting_status(recpeek_command("/dev/urandom")), setup);
+  session s({}, viewer_then_status("/dev/urandom"));
   const std::string status = status_line("/dev/urandom", 16, 0);
-  pane.wait_for_text(status);
-  pane.send_keys({"End"});
+  s.pane().wait_for_text(status);
+  s.keys({"End"});
 
   auto last_page = [&](const screen& rows) {
     if (rows.size() != 25 || rows[24] != status) return false;
@@ -173,7 +162,7 @@ TEST(HostileRandomInput, DevUrandomStopsAt64000Bytes) {
     }
     return true;
   };
-  screen shown = pane.wait_for(last_page);
+  screen shown = s.pane().wait_for(last_page);
   EXPECT_TRUE(last_page(shown)) << as_text(shown);
   EXPECT_EQ(shown[23].substr(0, 6), "F9F0: ");
 }

@@ -2,10 +2,8 @@
 
 #include <ostream>
 
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -27,18 +25,10 @@ class OpenError : public ::testing::TestWithParam<open_error_case> {};
 // standard error; and the screen above it is left alone.
 TEST_P(OpenError, ReportsOnStandardErrorWithStatus255) {
   const open_error_case& c = GetParam();
-  temp_dir fixtures;
-  fixtures.make_dir("subdir");
-  fixtures.write_file("count.bin", "0123456789abcdef");
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(reporting_status("echo before-marker\n" + c.before + recpeek_command(c.arguments) +
-                                  " >/dev/null"),
-                 setup);
-
-  screen expected = padded({"before-marker", c.message, "rc=255"});
-  screen shown = pane.wait_for_screen(expected);
-  EXPECT_EQ(as_text(shown), as_text(expected));
+  session s({{"count.bin", "0123456789abcdef"}},
+            "mkdir subdir\n" + reporting_status("echo before-marker\n" + c.before +
+                                                recpeek_command(c.arguments) + " >/dev/null"));
+  EXPECT_TRUE(s.shows(padded({"before-marker", c.message, "rc=255"})));
 }
 
 INSTANTIATE_TEST_SUITE_P(

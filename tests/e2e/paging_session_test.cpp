@@ -3,10 +3,8 @@
 #include <ostream>
 
 #include "tests/e2e/fixture_data.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -77,20 +75,15 @@ TEST(PagingSession, EveryMoveShowsTheWholePageItReaches) {
        " 260: 60 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F"},
   };
   // 1000 bytes: records 0 to 61, the last page starting at record 38.
-  temp_dir fixtures;
-  fixtures.write_file("count.bin", counting_bytes(1000));
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(reporting_status(recpeek_command("count.bin")), setup);
+  session s({count_file(1000)}, viewer_then_status("count.bin"));
 
   for (const paging_step& step : steps) {
     SCOPED_TRACE(step.name);
-    if (!step.keys.empty()) pane.send_keys(step.keys);
-    if (!step.bytes.empty()) pane.send_hex(step.bytes);
+    if (!step.keys.empty()) s.keys(step.keys);
+    if (!step.bytes.empty()) s.bytes(step.bytes);
     screen expected = page_at(step.top, 61);
     ASSERT_EQ(expected[0], step.first_row);
-    screen shown = pane.wait_for_screen(expected);
-    ASSERT_EQ(as_text(shown), as_text(expected));
+    ASSERT_TRUE(s.shows(expected));
   }
 }
 
@@ -109,25 +102,17 @@ class QuitByPaging : public ::testing::TestWithParam<quit_by_paging_case> {};
 
 TEST_P(QuitByPaging, PastTheLastPageEndsWithStatusZero) {
   const quit_by_paging_case& c = GetParam();
-  temp_dir fixtures;
   // 29 records: the last page starts at record 5.
-  fixtures.write_file("count.bin", counting_bytes(29 * 16));
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(reporting_status("echo before-marker\n" + recpeek_command("count.bin")), setup);
-  screen shown = pane.wait_for_screen(page_at(0, 28));
-  ASSERT_EQ(as_text(shown), as_text(page_at(0, 28)));
+  session s({count_file(29 * 16)},
+            reporting_status("echo before-marker\n" + recpeek_command("count.bin")));
+  ASSERT_TRUE(s.shows(page_at(0, 28)));
 
   for (int top : c.tops) {
-    pane.send_keys({c.key});
-    screen expected = page_at(top, 28);
-    shown = pane.wait_for_screen(expected);
-    ASSERT_EQ(as_text(shown), as_text(expected)) << "top " << top;
+    s.keys({c.key});
+    ASSERT_TRUE(s.shows(page_at(top, 28))) << "top " << top;
   }
-  pane.send_keys({c.key});
-  screen before = padded({"before-marker", "rc=0"});
-  shown = pane.wait_for_screen(before);
-  EXPECT_EQ(as_text(shown), as_text(before));
+  s.keys({c.key});
+  EXPECT_TRUE(s.shows(padded({"before-marker", "rc=0"})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, QuitByPaging,

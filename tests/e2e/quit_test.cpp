@@ -2,11 +2,8 @@
 
 #include <ostream>
 
-#include "tests/e2e/fixture_data.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -28,33 +25,23 @@ class Quit : public ::testing::TestWithParam<quit_case> {};
 
 TEST_P(Quit, EndsWithStatusZeroAndGivesTheScreenBack) {
   const quit_case& c = GetParam();
-  temp_dir fixtures;
-  fixtures.write_file("count.bin", counting_bytes(32));
-  pane_setup setup;
-  setup.term = c.term;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(reporting_status("echo before-marker\n" + recpeek_command("count.bin")), setup);
-
-  screen viewer = viewer_screen({"   0:  0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F",
-                                 "  10: 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F"},
-                                status_line("count.bin", 16, 0));
-  screen shown = pane.wait_for_screen(viewer);
-  ASSERT_EQ(as_text(shown), as_text(viewer));
-
+  session s({count_file(32)},
+            reporting_status("echo before-marker\n" + recpeek_command("count.bin")), c.term);
+  ASSERT_TRUE(s.shows_viewer({"   0:  0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F",
+                              "  10: 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F"},
+                             status_line("count.bin", 16, 0)));
   switch (c.how) {
     case sent::key_names:
-      pane.send_keys({c.keys});
+      s.keys({c.keys});
       break;
     case sent::text:
-      pane.send_text(c.keys);
+      s.text(c.keys);
       break;
     case sent::bytes:
-      pane.send_hex(c.keys);
+      s.bytes(c.keys);
       break;
   }
-  screen before = padded({"before-marker", "rc=0"});
-  shown = pane.wait_for_screen(before);
-  EXPECT_EQ(as_text(shown), as_text(before));
+  EXPECT_TRUE(s.shows(padded({"before-marker", "rc=0"})));
 }
 
 INSTANTIATE_TEST_SUITE_P(

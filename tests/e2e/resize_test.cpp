@@ -5,10 +5,7 @@
 #include <cstdio>
 
 #include "tests/e2e/fixture_data.h"
-#include "tests/e2e/screen_text.h"
-#include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
+#include "tests/e2e/session.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -39,33 +36,22 @@ class Resize : public ::testing::TestWithParam<resize_case> {};
 
 TEST_P(Resize, ShowsTheTopLeftOfTheGridThenAllOfItAgain) {
   const resize_case& c = GetParam();
-  temp_dir fixtures;
-  fixtures.write_file("count.bin", counting_bytes(1000));
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(reporting_status(recpeek_command("-24 count.bin")), setup);
+  session s({count_file(1000)}, viewer_then_status("-24 count.bin"));
 
   screen full = page_at(0);
   ASSERT_EQ(full[0],
             "   0:  0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F 10 11 12 13 14 15 16 17");
-  screen shown = pane.wait_for_screen(full);
-  ASSERT_EQ(as_text(shown), as_text(full));
+  ASSERT_TRUE(s.shows(full));
 
-  pane.resize(c.columns, c.rows);
-  screen part = top_left(full, c.columns, c.rows);
-  shown = pane.wait_for_screen(part);
-  ASSERT_EQ(as_text(shown), as_text(part));
+  s.pane().resize(c.columns, c.rows);
+  ASSERT_TRUE(s.shows(top_left(full, c.columns, c.rows)));
 
   // Keys still work at the new size, and the next frame fits it too.
-  pane.send_keys({"Down"});
-  screen moved = top_left(page_at(1), c.columns, c.rows);
-  shown = pane.wait_for_screen(moved);
-  ASSERT_EQ(as_text(shown), as_text(moved));
+  s.keys({"Down"});
+  ASSERT_TRUE(s.shows(top_left(page_at(1), c.columns, c.rows)));
 
-  pane.resize(80, 25);
-  screen back = page_at(1);
-  shown = pane.wait_for_screen(back);
-  EXPECT_EQ(as_text(shown), as_text(back));
+  s.pane().resize(80, 25);
+  EXPECT_TRUE(s.shows(page_at(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Resize,

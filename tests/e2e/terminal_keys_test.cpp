@@ -10,10 +10,8 @@
 
 #include "tests/e2e/fixture_data.h"
 #include "tests/e2e/hostile_support.h"
-#include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -188,36 +186,23 @@ class TerminalKey : public ::testing::TestWithParam<std::tuple<std::string, key_
 // as exactly one Down.
 TEST_P(TerminalKey, HasExactlyItsEffect) {
   const auto& [term, c] = GetParam();
-  temp_dir fixtures;
-  fixtures.write_file("count.bin", counting_bytes(64000));
-  pane_setup setup;
-  setup.term = term;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(viewer_script(), setup);
-  pid_t viewer = wait_for_pid_file(fixtures, "viewer.pid");
+  session s({count_file(64000)}, viewer_script(), term);
+  pid_t viewer = wait_for_pid_file(s.dir(), "viewer.pid");
 
-  screen expected = page(START);
-  screen shown = pane.wait_for_screen(expected);
-  ASSERT_EQ(as_text(shown), as_text(expected));
-  for (const std::string& key : c.prelude) pane.send_keys({key});
-  expected = page(c.before);
-  shown = pane.wait_for_screen(expected);
-  ASSERT_EQ(as_text(shown), as_text(expected)) << "after the prelude";
+  ASSERT_TRUE(s.shows(page(START)));
+  for (const std::string& key : c.prelude) s.keys({key});
+  ASSERT_TRUE(s.shows(page(c.before))) << "after the prelude";
 
   std::optional<long> reads = read_calls(viewer);
   ASSERT_TRUE(reads.has_value());
-  pane.send_hex(c.bytes);
-  expected = page(c.after);
-  shown = pane.wait_for_screen(expected);
-  ASSERT_EQ(as_text(shown), as_text(expected)) << "after the key";
+  s.bytes(c.bytes);
+  ASSERT_TRUE(s.shows(page(c.after))) << "after the key";
   // An ESC that may begin a longer key waits for it; the Down must come
   // after that wait, or the two make one Alt+Down.
   ASSERT_TRUE(wait_until_idle(viewer, *reads));
 
-  pane.send_keys({"Down"});
-  expected = page(down_from(c.after));
-  shown = pane.wait_for_screen(expected);
-  EXPECT_EQ(as_text(shown), as_text(expected)) << "after a Down";
+  s.keys({"Down"});
+  EXPECT_TRUE(s.shows(page(down_from(c.after)))) << "after a Down";
   EXPECT_FALSE(process_gone(viewer));
 }
 
@@ -237,19 +222,12 @@ INSTANTIATE_TEST_SUITE_P(Ignored, TerminalKey,
 class BareEscape : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BareEscape, QuitsWithStatusZero) {
-  temp_dir fixtures;
-  fixtures.write_file("count.bin", counting_bytes(64000));
-  pane_setup setup;
-  setup.term = GetParam();
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(viewer_script(), setup);
-  pid_t viewer = wait_for_pid_file(fixtures, "viewer.pid");
-  screen expected = page(START);
-  screen shown = pane.wait_for_screen(expected);
-  ASSERT_EQ(as_text(shown), as_text(expected));
+  session s({count_file(64000)}, viewer_script(), GetParam());
+  pid_t viewer = wait_for_pid_file(s.dir(), "viewer.pid");
+  ASSERT_TRUE(s.shows(page(START)));
 
-  pane.send_hex("\x1b");
-  shown = pane.wait_for([](const screen& rows) {
+  s.bytes("\x1b");
+  screen shown = s.pane().wait_for([](const screen& rows) {
     for (const std::string& row : rows)
       if (row == "rc=0") return true;
     return false;
