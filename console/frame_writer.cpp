@@ -242,56 +242,72 @@ void frame_writer::paint_all(pen& p, const cell_ids& target, row_range scrolled)
   move_to(p, target, visible_rows() - 1, 0, rows_ - 1);
 }
 
-std::string frame_writer::frame(const screen_grid& grid, row_range scrolling) {
+frame_writer::cell_ids frame_writer::target_of(const screen_grid& grid) const {
   cell_ids target{};
   for (std::size_t i = 0; i < target.size(); ++i) target[i] = grid[i].ch;
   if (glyphs_[0] == glyphs_[BLANK])
     for (auto& id : target)
       if (id == 0) id = BLANK;
+  return target;
+}
 
+// The terminal as the last frame left it, or cleared (or unknown, where it
+// cannot clear) when everything is to be painted again.
+frame_writer::pen frame_writer::starting_pen() {
   pen base{{}, cursor_row_, cursor_col_, shown_};
-  bool may_scroll = !repaint_;
-  if (repaint_) {
-    if (!caps_.clear_all.empty()) {
-      base.out = caps_.clear_all;
-      base.row = 0;
-      base.col = 0;
-      base.shown.fill(BLANK);
-    } else {
-      base.row = -1;
-      base.shown.fill(UNKNOWN);
-    }
-    repaint_ = false;
+  if (!repaint_) return base;
+  if (!caps_.clear_all.empty()) {
+    base.out = caps_.clear_all;
+    base.row = 0;
+    base.col = 0;
+    base.shown.fill(BLANK);
+  } else {
+    base.row = -1;
+    base.shown.fill(UNKNOWN);
   }
+  repaint_ = false;
+  return base;
+}
+
+// The distances `region` could scroll by (up when positive) that bring the
+// most of its rows into place, the best first.
+std::vector<int> frame_writer::scroll_shifts(const cell_ids& shown, const cell_ids& target,
+                                             row_range region) const {
+  const int width = visible_cols();
+  auto same_row = [&](int shown_row, int target_row) {
+    return std::equal(shown.begin() + static_cast<std::ptrdiff_t>(index(shown_row, 0)),
+                      shown.begin() + static_cast<std::ptrdiff_t>(index(shown_row, 0)) + width,
+                      target.begin() + static_cast<std::ptrdiff_t>(index(target_row, 0)));
+  };
+  std::vector<std::pair<int, int>> candidates;  // (rows that would match, shift)
+  for (int count = 1; count <= region.bottom - region.top; ++count) {
+    for (int shift : {count, -count}) {
+      int matches = 0;
+      for (int row = region.top; row <= region.bottom; ++row) {
+        int from = row + shift;
+        if (from >= region.top && from <= region.bottom && same_row(from, row)) ++matches;
+      }
+      if (matches > 0) candidates.emplace_back(matches, shift);
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(), std::greater<>());
+  if (candidates.size() > MAX_SCROLL_CANDIDATES) candidates.resize(MAX_SCROLL_CANDIDATES);
+  std::vector<int> shifts;
+  for (auto [matches, shift] : candidates) shifts.push_back(shift);
+  return shifts;
+}
+
+std::string frame_writer::frame(const screen_grid& grid, row_range scrolling) {
+  const cell_ids target = target_of(grid);
+  const bool may_scroll = !repaint_;
+  const pen base = starting_pen();
 
   pen best = base;
   paint_all(best, target, {});
 
   const row_range region = visible(scrolling);
   if (may_scroll && !best.out.empty() && !region.empty()) {
-    const int top = region.top;
-    const int bottom = region.bottom;
-    int width = visible_cols();
-    auto same_row = [&](int shown_row, int target_row) {
-      return std::equal(
-          base.shown.begin() + static_cast<std::ptrdiff_t>(index(shown_row, 0)),
-          base.shown.begin() + static_cast<std::ptrdiff_t>(index(shown_row, 0)) + width,
-          target.begin() + static_cast<std::ptrdiff_t>(index(target_row, 0)));
-    };
-    std::vector<std::pair<int, int>> candidates;  // (rows that would match, shift)
-    for (int count = 1; count <= bottom - top; ++count) {
-      for (int shift : {count, -count}) {
-        int matches = 0;
-        for (int row = top; row <= bottom; ++row) {
-          int from = row + shift;
-          if (from >= top && from <= bottom && same_row(from, row)) ++matches;
-        }
-        if (matches > 0) candidates.emplace_back(matches, shift);
-      }
-    }
-    std::sort(candidates.begin(), candidates.end(), std::greater<>());
-    if (candidates.size() > MAX_SCROLL_CANDIDATES) candidates.resize(MAX_SCROLL_CANDIDATES);
-    for (auto [matches, shift] : candidates) {
+    for (int shift : scroll_shifts(base.shown, target, region)) {
       pen moved = base;
       if (!scroll(moved, region, shift)) continue;
       paint_all(moved, target, region);

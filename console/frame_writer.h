@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -62,6 +63,10 @@ class frame_writer {
   bool scroll(pen& p, row_range region, int shift) const;
   void paint_all(pen& p, const cell_ids& target, row_range scrolled) const;
   row_range visible(row_range rows) const;
+  cell_ids target_of(const screen_grid& grid) const;
+  pen starting_pen();
+  std::vector<int> scroll_shifts(const cell_ids& shown, const cell_ids& target,
+                                 row_range region) const;
   bool writable(int row, int col) const;
   int visible_rows() const;
   int visible_cols() const;

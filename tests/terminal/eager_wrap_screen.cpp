@@ -27,29 +27,43 @@ void eager_wrap_screen::byte(unsigned char b) {
     utf8_left_ = 0;
     note("bad UTF-8");
   }
-  if (state_ == state::escape) {
+  switch (state_) {
+    case state::escape:
+      escape(b);
+      break;
+    case state::csi:
+      csi_byte(b);
+      break;
+    case state::ground:
+      ground(b);
+      break;
+  }
+}
+
+void eager_wrap_screen::escape(unsigned char b) {
+  state_ = state::ground;
+  if (b == '[') {
+    state_ = state::csi;
+    params_.assign(1, -1);
+  } else if (b == 'M') {
+    reverse_index();
+  } else {
+    note(std::string("ESC ") + static_cast<char>(b));
+  }
+}
+
+void eager_wrap_screen::csi_byte(unsigned char b) {
+  if (b >= '0' && b <= '9') {
+    params_.back() = std::min(std::max(params_.back(), 0) * 10 + (b - '0'), 100000);
+  } else if (b == ';') {
+    params_.push_back(-1);
+  } else {
     state_ = state::ground;
-    if (b == '[') {
-      state_ = state::csi;
-      params_.assign(1, -1);
-    } else if (b == 'M') {
-      reverse_index();
-    } else {
-      note(std::string("ESC ") + static_cast<char>(b));
-    }
-    return;
+    csi(static_cast<char>(b));
   }
-  if (state_ == state::csi) {
-    if (b >= '0' && b <= '9') {
-      params_.back() = std::min(std::max(params_.back(), 0) * 10 + (b - '0'), 100000);
-    } else if (b == ';') {
-      params_.push_back(-1);
-    } else {
-      state_ = state::ground;
-      csi(static_cast<char>(b));
-    }
-    return;
-  }
+}
+
+void eager_wrap_screen::ground(unsigned char b) {
   switch (b) {
     case 0x1B:
       state_ = state::escape;

@@ -26,6 +26,9 @@ class eager_wrap_screen final : public screen_model {
  private:
   std::size_t index(int row, int col) const { return static_cast<std::size_t>(row * cols_ + col); }
   void byte(unsigned char b);
+  void ground(unsigned char b);
+  void escape(unsigned char b);
+  void csi_byte(unsigned char b);
   void csi(char final_byte);
   void print(char32_t ch);
   void line_feed();
