@@ -1,0 +1,209 @@
+// Accuracy and speed of the record-length ranking over the corpus of real
+// files: top-1, top-3 and start-offset accuracy, beside the textbook method
+// (share of bytes equal one lag later, best lag wins, divisors preferred
+// within 2 %), and the time per call of the ranking function itself.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "finder/corpus_manifest.h"
+#include "finder/rank.h"
+#include "viewer/view_state.h"
+
+namespace {
+
+using recpeek::corpus_entry;
+
+struct options {
+  std::vector<std::filesystem::path> corpora;
+  std::string part = "all";  // dev, held or all
+  bool verbose = false;
+  int repeat = 5;
+};
+
+struct tally {
+  int structured = 0;
+  int top1 = 0;
+  int top3 = 0;
+  int offset = 0;  // offset right where the first length is right
+  int flat = 0;    // files without structure
+  int flat_right = 0;
+};
+
+std::vector<unsigned char> load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::vector<unsigned char> data(recpeek::LOAD_LIMIT);
+  in.read(reinterpret_cast<char*>(data.data()), recpeek::LOAD_LIMIT);
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  return data;
+}
+
+bool accepted(const corpus_entry& entry, int length) {
+  return std::find(entry.lengths.begin(), entry.lengths.end(), length) != entry.lengths.end();
+}
+
+// The textbook method, by exact counts over all lags up to a third.
+recpeek::length_candidate textbook(const std::vector<unsigned char>& data) {
+  const std::size_t n = data.size();
+  const std::size_t max_lag = n / 3;
+  if (max_lag == 0) return {};
+  std::vector<double> share(max_lag + 1, 0);
+  std::size_t best = 1;
+  for (std::size_t lag = 1; lag <= max_lag; ++lag) {
+    std::size_t equal = 0;
+    for (std::size_t i = 0; i + lag < n; ++i) equal += data[i] == data[i + lag];
+    share[lag] = static_cast<double>(equal) / static_cast<double>(n - lag);
+    if (share[lag] > share[best]) best = lag;
+  }
+  for (std::size_t d = 1; d < best; ++d) {
+    if (best % d == 0 && share[d] >= 0.98 * share[best]) {
+      best = d;
+      break;
+    }
+  }
+  return {static_cast<int>(best), 0, share[best]};
+}
+
+void score(tally& t, const corpus_entry& entry, const std::vector<recpeek::length_candidate>& top) {
+  if (entry.lengths.empty()) {
+    ++t.flat;
+    t.flat_right += top.empty();
+    return;
+  }
+  ++t.structured;
+  if (!top.empty() && accepted(entry, top[0].length)) {
+    ++t.top1;
+    t.offset += top[0].offset == entry.offset;
+  }
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, top.size()); ++i) {
+    if (accepted(entry, top[i].length)) {
+      ++t.top3;
+      break;
+    }
+  }
+}
+
+std::string describe(const std::vector<recpeek::length_candidate>& top) {
+  std::string text;
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, top.size()); ++i) {
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%s%d@%d(%.2f)", i ? " " : "", top[i].length, top[i].offset,
+                  top[i].confidence);
+    text += cell;
+  }
+  return text.empty() ? "-" : text;
+}
+
+void print_tally(const char* name, const tally& t) {
+  const auto pct = [](int a, int b) { return b ? 100.0 * a / b : 0.0; };
+  std::printf(
+      "%-9s top-1 %d/%d (%.0f %%)  top-3 %d/%d (%.0f %%)  offset %d/%d  no-structure %d/%d\n", name,
+      t.top1, t.structured, pct(t.top1, t.structured), t.top3, t.structured,
+      pct(t.top3, t.structured), t.offset, t.top1, t.flat_right, t.flat);
+}
+
+options parse(int argc, char** argv) {
+  options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--corpus") {
+      o.corpora.emplace_back(value());
+    } else if (arg == "--part") {
+      o.part = value();
+    } else if (arg == "--repeat") {
+      o.repeat = std::max(1, std::stoi(value()));
+    } else if (arg == "--verbose" || arg == "-v") {
+      o.verbose = true;
+    } else {
+      throw std::runtime_error(
+          "usage: length_bench [--corpus DIR]... [--part dev|held|all] "
+          "[--repeat N] [--verbose]");
+    }
+  }
+  if (o.corpora.empty()) o.corpora.emplace_back(RECPEEK_SOURCE_DIR "/tests/corpus");
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  const options opts = parse(argc, argv);
+  tally ours;
+  tally baseline;
+  std::vector<double> call_ms;
+  double full_size_ms = 0;
+  int full_size_calls = 0;
+  for (const auto& corpus : opts.corpora) {
+    const auto entries = recpeek::read_corpus_manifest(corpus / "manifest.tsv");
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+      const bool held = recpeek::is_held_out(index);
+      if ((opts.part == "dev" && held) || (opts.part == "held" && !held)) continue;
+      const corpus_entry& entry = entries[index];
+      const auto data = load(corpus / entry.file);
+      recpeek::length_ranking ranking;
+      for (int r = 0; r < opts.repeat; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        ranking = recpeek::rank_record_lengths(data, 5);
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        call_ms.push_back(spent.count());
+        if (data.size() == static_cast<std::size_t>(recpeek::LOAD_LIMIT)) {
+          full_size_ms += spent.count();
+          ++full_size_calls;
+        }
+      }
+      score(ours, entry, ranking.candidates);
+      const recpeek::length_candidate plain = textbook(data);
+      score(baseline, entry,
+            entry.lengths.empty() || plain.length == 0
+                ? std::vector<recpeek::length_candidate>{}
+                : std::vector<recpeek::length_candidate>{plain});
+      if (opts.verbose) {
+        std::string want = "-";
+        if (!entry.lengths.empty()) {
+          want.clear();
+          for (int l : entry.lengths) {
+            if (!want.empty()) want += ',';
+            want += std::to_string(l);
+          }
+          want += "@" + std::to_string(entry.offset);
+        }
+        const bool right = entry.lengths.empty()
+                               ? ranking.candidates.empty()
+                               : !ranking.candidates.empty() &&
+                                     accepted(entry, ranking.candidates[0].length) &&
+                                     ranking.candidates[0].offset == entry.offset;
+        std::printf("%s %-4s %-28s want %-14s got %-40s textbook %d\n", right ? "  " : "!!",
+                    held ? "held" : "dev", (corpus.filename().string() + "/" + entry.file).c_str(),
+                    want.c_str(), describe(ranking.candidates).c_str(), plain.length);
+      }
+    }
+  }
+  print_tally("ranking", ours);
+  print_tally("textbook", baseline);
+  std::sort(call_ms.begin(), call_ms.end());
+  if (!call_ms.empty()) {
+    std::printf("time per call: median %.3f ms, max %.3f ms over %zu calls",
+                call_ms[call_ms.size() / 2], call_ms.back(), call_ms.size());
+    if (full_size_calls)
+      std::printf("; mean %.3f ms at %d bytes", full_size_ms / full_size_calls,
+                  recpeek::LOAD_LIMIT);
+    std::printf("\n");
+  }
+  return 0;
+} catch (const std::exception& e) {
+  std::fprintf(stderr, "length_bench: %s\n", e.what());
+  return 2;
+}

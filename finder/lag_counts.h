@@ -1,0 +1,26 @@
+// Counting how often a byte agrees with the byte a fixed lag later: the
+// inner loop of the record-length search, written so the compiler can
+// vectorise it.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace recpeek {
+
+// Two bytes are close when they differ by at most this much, counted round
+// the byte circle so that 0xFF and 0x00 (a signed value crossing zero) are
+// close too.
+inline constexpr unsigned close_distance = 2;
+
+struct lag_counts {
+  std::size_t equal = 0;  // data[i] == data[i + lag]
+  std::size_t close = 0;  // within close_distance, equal ones included
+};
+
+// Counts over the positions i in [begin, end); the caller keeps
+// end + lag <= data.size().
+lag_counts count_lag(std::span<const unsigned char> data, std::size_t lag, std::size_t begin,
+                     std::size_t end);
+
+}  // namespace recpeek

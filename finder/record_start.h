@@ -1,0 +1,23 @@
+// Where the records of a given length begin: the end of any header.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace recpeek {
+
+struct record_agreement {
+  bool by_closeness = false;  // compare values for closeness, not equality
+  double chance = 0;          // agreement expected between unrelated bytes
+};
+
+// The position of the first byte of the first whole record of `length`
+// bytes. A header agrees with nothing a record length later, so the
+// records are the stretch where agreement holds; its start is then moved
+// to the exact byte where bytes begin to agree with their own columns in
+// the records after them, preferring, among starts that fit as well, one
+// from which the records tile the data to its end.
+std::size_t find_record_start(std::span<const unsigned char> data, std::size_t length,
+                              const record_agreement& agreement);
+
+}  // namespace recpeek
