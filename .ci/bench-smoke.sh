@@ -24,4 +24,8 @@ grep -q '"programs"' "$work/ptybench.json"
 grep -q '^keys/PgDn_PgUp ' "$work/commands.txt"
 grep -q '^grid_copy ' "$work/commands.txt"
 
+"$bin/length_bench" --repeat 1 | tee "$work/length.txt"
+grep -q '^ranking ' "$work/length.txt"
+grep -q '^time per call: ' "$work/length.txt"
+
 echo "bench-smoke: ok"

@@ -24,6 +24,7 @@ using recpeek::corpus_entry;
 struct options {
   std::vector<std::filesystem::path> corpora;
   std::string part = "all";  // dev, held or all
+  std::filesystem::path held_out = RECPEEK_SOURCE_DIR "/bench/held_out.txt";
   bool verbose = false;
   int repeat = 5;
 };
@@ -122,6 +123,8 @@ options parse(int argc, char** argv) {
       o.corpora.emplace_back(value());
     } else if (arg == "--part") {
       o.part = value();
+    } else if (arg == "--held-out") {
+      o.held_out = value();
     } else if (arg == "--repeat") {
       o.repeat = std::max(1, std::stoi(value()));
     } else if (arg == "--verbose" || arg == "-v") {
@@ -129,7 +132,7 @@ options parse(int argc, char** argv) {
     } else {
       throw std::runtime_error(
           "usage: length_bench [--corpus DIR]... [--part dev|held|all] "
-          "[--repeat N] [--verbose]");
+          "[--held-out LIST] [--repeat N] [--verbose]");
     }
   }
   if (o.corpora.empty()) o.corpora.emplace_back(RECPEEK_SOURCE_DIR "/tests/corpus");
@@ -145,13 +148,14 @@ int main(int argc, char** argv) try {
   std::vector<double> call_ms;
   double full_size_ms = 0;
   int full_size_calls = 0;
+  const auto held_out = recpeek::read_name_list(opts.held_out);
   for (const auto& corpus : opts.corpora) {
     const auto entries = recpeek::read_corpus_manifest(corpus / "manifest.tsv");
     for (std::size_t index = 0; index < entries.size(); ++index) {
-      const bool held = recpeek::is_held_out(index);
-      if ((opts.part == "dev" && held) || (opts.part == "held" && !held)) continue;
       const corpus_entry& entry = entries[index];
-      const auto data = load(corpus / entry.file);
+      const bool held = std::find(held_out.begin(), held_out.end(), entry.file) != held_out.end();
+      if ((opts.part == "dev" && held) || (opts.part == "held" && !held)) continue;
+      const auto data = load(recpeek::corpus_file(corpus, entry));
       recpeek::length_ranking ranking;
       for (int r = 0; r < opts.repeat; ++r) {
         const auto start = std::chrono::steady_clock::now();
@@ -178,7 +182,8 @@ int main(int argc, char** argv) try {
             if (!want.empty()) want += ',';
             want += std::to_string(l);
           }
-          want += "@" + std::to_string(entry.offset);
+          want += '@';
+          want += std::to_string(entry.offset);
         }
         const bool right = entry.lengths.empty()
                                ? ranking.candidates.empty()

@@ -1,60 +1,167 @@
 #include "finder/candidate_order.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <map>
 
 namespace recpeek {
 
 namespace {
 
 constexpr double significance_needed = 8.0;
-constexpr double strength_needed = 0.01;
+constexpr double strength_needed = 0.005;
+// A reading must beat both neighbours by this share of itself.
+constexpr double peak_margin = 0.1;
+constexpr double exact_repeat = 0.95;
 // A divisor with this share of a multiple's strength explains it.
 constexpr double divisor_share = 0.85;
+// A longer, unrelated lag with this share of the best's strength goes
+// first.
+constexpr double longer_share = 0.8;
 constexpr std::size_t neighbour_floor = 16;
-constexpr std::size_t neighbour_reach = 2;
 
-bool near_listed(std::size_t lag, const std::vector<std::size_t>& listed) {
-  return std::any_of(listed.begin(), listed.end(), [&](std::size_t other) {
-    const std::size_t gap = lag > other ? lag - other : other - lag;
-    return gap != 0 && gap <= neighbour_reach && std::min(lag, other) >= neighbour_floor;
+bool near_listed(std::size_t lag, const std::vector<ranked_lag>& listed) {
+  return std::any_of(listed.begin(), listed.end(), [&](const ranked_lag& other) {
+    const std::size_t gap = lag > other.lag ? lag - other.lag : other.lag - lag;
+    const std::size_t reach = std::max<std::size_t>(2, other.lag / 50);
+    return gap != 0 && gap <= reach && other.lag >= neighbour_floor && lag >= neighbour_floor;
   });
 }
 
-// The smallest significant divisor that explains most of the lag's
-// strength, or the lag itself.
-std::size_t explaining_divisor(const lag_evidence& multiple, const evidence_source& evidence) {
-  for (std::size_t d = 2; d * 2 <= multiple.lag; ++d) {
-    if (multiple.lag % d != 0) continue;
-    const lag_evidence& divisor = evidence(d);
-    if (is_significant(divisor) && divisor.strength >= divisor_share * multiple.strength) return d;
+class scorer {
+ public:
+  scorer(const evidence_source& evidence, std::size_t max_lag)
+      : evidence_(evidence), max_lag_(max_lag) {}
+
+  // The lag's best reading that is significant and a peak; strength 0 when
+  // there is none.
+  const ranked_lag& operator()(std::size_t lag) {
+    const auto found = scored_.find(lag);
+    if (found != scored_.end()) return found->second;
+    return scored_.emplace(lag, best_reading(lag, agreement_kinds)).first->second;
   }
-  return multiple.lag;
+
+  bool significant(std::size_t lag) { return (*this)(lag).reading.strength > 0; }
+  double strength(std::size_t lag) { return (*this)(lag).reading.strength; }
+
+  // The strength of the lag's agreement with the next record alone, by
+  // the kinds that compare neighbours (all but columns).
+  double neighbour_strength(std::size_t lag) {
+    static_assert(static_cast<std::size_t>(agreement_kind::column) == agreement_kinds - 1);
+    return best_reading(lag, agreement_kinds - 1).reading.strength;
+  }
+
+ private:
+  ranked_lag best_reading(std::size_t lag, std::size_t kinds) {
+    ranked_lag best;
+    best.lag = lag;
+    const lag_evidence& here = evidence_(lag);
+    for (std::size_t k = 0; k < kinds; ++k) {
+      const kind_reading& r = here.readings[k];
+      if (r.significance < significance_needed || r.strength < strength_needed) continue;
+      if (r.strength <= best.reading.strength) continue;
+      const double left = lag > 1 ? evidence_(lag - 1).readings[k].strength : 0.0;
+      const double right = lag < max_lag_ ? evidence_(lag + 1).readings[k].strength : 0.0;
+      if (r.strength - std::max(left, right) < peak_margin * r.strength) continue;
+      best.kind = static_cast<agreement_kind>(k);
+      best.reading = r;
+    }
+    return best;
+  }
+
+  const evidence_source& evidence_;
+  std::size_t max_lag_;
+  std::map<std::size_t, ranked_lag> scored_;
+};
+
+// The record of an exactly repeating lag: the divisor whose records agree
+// best with their neighbours, or a divisor of that one which explains it.
+std::size_t record_of_repeat(std::size_t lag, scorer& score);
+
+// The smallest significant divisor (one byte aside) that carries most of
+// the lag's strength, or the lag itself.
+std::size_t explaining_divisor(std::size_t lag, scorer& score) {
+  const double strength = score.strength(lag);
+  for (std::size_t d = 2; d * 2 <= lag; ++d) {
+    if (lag % d == 0 && score.significant(d) && score.strength(d) >= divisor_share * strength)
+      return d;
+  }
+  return lag;
+}
+
+std::size_t record_of_repeat(std::size_t lag, scorer& score) {
+  // Only a divisor whose records are like their neighbours makes content
+  // that repeats (a waveform, a gradient); the columns of a divisor are
+  // only the repeating lag's own columns folded together.
+  std::size_t strongest = lag;
+  double strength = 0;
+  for (std::size_t d = 1; d * 2 <= lag; ++d) {
+    if (lag % d == 0 && score.neighbour_strength(d) > strength) {
+      strongest = d;
+      strength = score.neighbour_strength(d);
+    }
+  }
+  if (strongest == lag) return lag;
+  for (std::size_t d = 1; d < strongest; ++d) {
+    if (strongest % d == 0 && score.neighbour_strength(d) >= divisor_share * strength) return d;
+  }
+  return strongest;
 }
 
 }  // namespace
 
-bool is_significant(const lag_evidence& evidence) {
-  return evidence.significance >= significance_needed && evidence.strength >= strength_needed;
-}
-
-std::vector<std::size_t> order_candidates(std::vector<lag_evidence> candidates,
-                                          const evidence_source& evidence, std::size_t count) {
-  std::erase_if(candidates, [](const lag_evidence& e) { return !is_significant(e); });
-  std::stable_sort(
-      candidates.begin(), candidates.end(),
-      [](const lag_evidence& a, const lag_evidence& b) { return a.strength > b.strength; });
-  std::vector<std::size_t> listed;
-  const auto list = [&](std::size_t lag) {
-    if (listed.size() >= count) return;
-    if (std::find(listed.begin(), listed.end(), lag) != listed.end()) return;
-    if (near_listed(lag, listed)) return;
-    listed.push_back(lag);
-  };
-  for (const lag_evidence& candidate : candidates) {
-    list(explaining_divisor(candidate, evidence));
-    list(candidate.lag);
+std::vector<ranked_lag> order_candidates(const std::vector<std::size_t>& candidates,
+                                         const evidence_source& evidence, std::size_t max_lag,
+                                         std::size_t count) {
+  scorer score(evidence, max_lag);
+  std::vector<std::size_t> peaks;
+  for (std::size_t lag : candidates) {
+    if (lag == 0 || lag > max_lag) continue;
+    if (std::find(peaks.begin(), peaks.end(), lag) != peaks.end()) continue;
+    if (score.significant(lag)) peaks.push_back(lag);
   }
+  std::stable_sort(peaks.begin(), peaks.end(), [&](std::size_t a, std::size_t b) {
+    return score.strength(a) > score.strength(b);
+  });
+  std::vector<ranked_lag> listed;
+  const auto list = [&](std::size_t lag) {
+    const bool there = std::any_of(listed.begin(), listed.end(),
+                                   [&](const ranked_lag& r) { return r.lag == lag; });
+    if (there || near_listed(lag, listed)) return;
+    listed.push_back(score(lag));
+  };
+  if (peaks.empty()) return listed;
+  bool repeat_decided = false;
+  if (score.strength(peaks[0]) >= exact_repeat) {
+    const std::size_t record = record_of_repeat(peaks[0], score);
+    if (record != peaks[0]) {
+      list(record);
+      repeat_decided = true;
+    }
+  }
+  for (std::size_t lag : peaks) {
+    list(explaining_divisor(lag, score));
+    list(lag);
+  }
+  if (!repeat_decided && listed.size() > 1) {
+    const ranked_lag best = listed[0];
+    for (std::size_t i = 1; i < std::min<std::size_t>(listed.size(), 3); ++i) {
+      const ranked_lag other = listed[i];
+      if (other.lag > best.lag && other.lag % best.lag != 0 &&
+          other.reading.strength >= longer_share * best.reading.strength) {
+        listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(i));
+        listed.insert(listed.begin(), other);
+        break;
+      }
+    }
+  }
+  const auto single =
+      std::find_if(listed.begin(), listed.end(), [](const ranked_lag& r) { return r.lag == 1; });
+  if (single != listed.end() && !(repeat_decided && single == listed.begin())) {
+    const ranked_lag one = *single;
+    listed.erase(single);
+    listed.push_back(one);
+  }
+  if (listed.size() > count) listed.resize(count);
   return listed;
 }
 

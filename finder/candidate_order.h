@@ -1,5 +1,4 @@
-// Putting significant lags in the order a reader should try them: a record
-// before its multiples, one entry for a run of neighbouring lags.
+// Putting significant lags in the order a reader should try them.
 #pragma once
 
 #include <cstddef>
@@ -10,21 +9,35 @@
 
 namespace recpeek {
 
-// Evidence for any lag, measured on demand (divisors of the candidates are
-// looked at too).
+// Evidence for any lag from 1 to the largest, measured on demand: the
+// neighbours and divisors of the candidates are looked at too.
 using evidence_source = std::function<const lag_evidence&(std::size_t lag)>;
 
-// True when the lag agrees far more than chance could make it.
-bool is_significant(const lag_evidence& evidence);
+struct ranked_lag {
+  std::size_t lag = 0;
+  agreement_kind kind = agreement_kind::equal;  // the reading it stands on
+  kind_reading reading;
+};
 
-// Orders the significant candidates, best first, at most `count` of them.
-// Every multiple of a record length is a period too, and when records are
-// alike (a waveform, a gradient, repeated rows) a multiple can agree a
-// little better than the record itself; so a divisor that is significant
-// and carries most of a lag's strength goes before it. Lags within a byte
-// or two of a longer one already listed (an image row and its diagonal
-// neighbours) are not separate readings and are dropped.
-std::vector<std::size_t> order_candidates(std::vector<lag_evidence> candidates,
-                                          const evidence_source& evidence, std::size_t count);
+// Orders the candidates, best first, at most `count`:
+// - a lag counts by its strongest reading that is significant and stands
+//   clearly above the same reading one byte either side (a record is
+//   sharper than the lags beside it; text agrees with itself at every
+//   short lag alike, and that is no record);
+// - when the data repeats exactly at some lag, that is content repeating
+//   (a waveform, a gradient, repeated rows), and the record is the
+//   smallest significant divisor carrying its share of structure;
+// - a divisor that carries most of a lag's strength goes before it, since
+//   every multiple of a record length is a period too;
+// - a longer lag that is no multiple of the best shows more per record (an
+//   image row beside its pixel) and goes first when nearly as strong;
+// - a one-byte record comes last: bytes alike their neighbours are what
+//   text, pictures and sound all show, whatever their records; it leads
+//   only as the record of exactly repeating content, or alone;
+// - lags within a few bytes of a longer one already listed (the diagonal
+//   neighbours of an image row) are the same reading and are dropped.
+std::vector<ranked_lag> order_candidates(const std::vector<std::size_t>& candidates,
+                                         const evidence_source& evidence, std::size_t max_lag,
+                                         std::size_t count);
 
 }  // namespace recpeek

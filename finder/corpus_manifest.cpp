@@ -57,8 +57,20 @@ std::vector<corpus_entry> read_corpus_manifest(const std::filesystem::path& mani
   return entries;
 }
 
-bool is_held_out(std::size_t manifest_index) {
-  return manifest_index % 3 == 2;
+std::filesystem::path corpus_file(const std::filesystem::path& corpus, const corpus_entry& entry) {
+  const auto folder = corpus / "files";
+  return std::filesystem::is_directory(folder) ? folder / entry.file : corpus / entry.file;
+}
+
+std::vector<std::string> read_name_list(const std::filesystem::path& list) {
+  std::ifstream in(list);
+  if (!in) throw std::runtime_error("cannot read " + list.string());
+  std::vector<std::string> names;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] != '#') names.push_back(line);
+  }
+  return names;
 }
 
 }  // namespace recpeek

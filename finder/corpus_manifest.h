@@ -18,11 +18,15 @@ struct corpus_entry {
   std::string made_by;
 };
 
+// Where an entry's file is: in the corpus's `files/` folder when it has
+// one, else beside the manifest.
+std::filesystem::path corpus_file(const std::filesystem::path& corpus, const corpus_entry& entry);
+
 // Throws std::runtime_error, naming the line, on a malformed manifest.
 std::vector<corpus_entry> read_corpus_manifest(const std::filesystem::path& manifest);
 
-// The part of the corpus kept apart from development: every third entry in
-// the manifest's order, a rule fixed before looking at any result.
-bool is_held_out(std::size_t manifest_index);
+// A list of file names, one a line, `#` starting a comment line: the part
+// of the corpus kept apart from development.
+std::vector<std::string> read_name_list(const std::filesystem::path& list);
 
 }  // namespace recpeek

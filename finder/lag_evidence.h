@@ -1,7 +1,8 @@
-// How strongly one lag looks like a record length, measured on all of the
-// data.
+// How strongly one lag looks like a record length, by each way of
+// comparing bytes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -9,26 +10,45 @@
 
 namespace recpeek {
 
-// Chance agreement of both kinds, and the sample size it was judged on.
+// What agreement between unrelated bytes of this data looks like, for
+// each way of comparing two bytes.
 struct chance_levels {
   chance_level equal;
   chance_level close;
-  std::size_t samples = 1;
+  // Nearness, 1 - distance / 128 (1 for equal bytes, 0 for opposite ones).
+  chance_level nearness;
+  std::size_t samples = 1;  // the sample size the levels were judged on
+  double collision = 0;     // two bytes drawn anywhere being equal
+};
+
+// The ways a lag can show structure.
+enum class agreement_kind {
+  equal,   // bytes equal one lag later: fields, text
+  close,   // values within a step one lag later: samples, pixels
+  near,    // values nearer than chance one lag later: loud waveforms
+  column,  // bytes equal in the same column of any two records: fields
+           // with values of their own, however unlike neighbours are
+};
+inline constexpr std::size_t agreement_kinds = 4;
+
+struct kind_reading {
+  // Share of byte pairs that agree beyond chance: 0 for unrelated bytes,
+  // 1 when every byte repeats.
+  double strength = 0;
+  // Deviations above chance: how sure the agreement is not luck.
+  double significance = 0;
 };
 
 struct lag_evidence {
   std::size_t lag = 0;
-  // Share of byte pairs a lag apart that agree beyond chance: 0 for
-  // unrelated bytes, 1 when every byte repeats one lag later.
-  double strength = 0;
-  // Deviations above chance: how sure the agreement is not luck.
-  double significance = 0;
-  // Agreement counted as closeness of values (samples, pixels) rather than
-  // equality (fields, text).
-  bool by_closeness = false;
+  std::array<kind_reading, agreement_kinds> readings{};
 };
 
 lag_evidence measure_lag(std::span<const unsigned char> data, std::size_t lag,
                          const chance_levels& chance);
+
+// Chance nearness, judged like the other chance levels on lags spread
+// over the data.
+chance_level chance_nearness(std::span<const unsigned char> data, std::size_t max_lag);
 
 }  // namespace recpeek

@@ -51,7 +51,7 @@ lag_profile scan_lags(std::span<const unsigned char> data, std::size_t max_lag) 
     lag_counts counts;
     std::size_t samples = 0;
     for (const window& w : chosen) {
-      const lag_counts part = count_lag(data, lag, w.begin, w.end);
+      const lag_counts part = count_lag(data, lag, w.begin, w.end, false);
       counts.equal += part.equal;
       counts.close += part.close;
       samples += w.end - w.begin;

@@ -5,9 +5,12 @@
 #include <optional>
 
 #include "finder/candidate_order.h"
+#include "finder/column_collision.h"
+#include "finder/lag_counts.h"
 #include "finder/lag_evidence.h"
 #include "finder/lag_scan.h"
 #include "finder/record_start.h"
+#include "finder/shortlist.h"
 
 namespace recpeek {
 
@@ -17,11 +20,6 @@ namespace {
 constexpr std::size_t fewest_bytes = 16;
 // Below this, finding nothing says more about the size than the data.
 constexpr std::size_t small_data = 192;
-// Lags short enough to be samples or pixels are always looked at closely:
-// their agreement is often modest but they matter most.
-constexpr std::size_t always_measured = 16;
-// How many of the best-looking longer lags are measured on all the data.
-constexpr std::size_t shortlist = 48;
 
 bool all_one_value(std::span<const unsigned char> data) {
   return std::all_of(data.begin(), data.end(), [&](unsigned char b) { return b == data[0]; });
@@ -45,43 +43,41 @@ class evidence_memo {
   std::vector<std::optional<lag_evidence>> measured_;
 };
 
-std::vector<std::size_t> lags_worth_measuring(const lag_profile& profile,
-                                              const chance_levels& chance) {
-  const std::size_t max_lag = profile.rates.size() - 1;
-  std::vector<std::pair<double, std::size_t>> by_score;
-  for (std::size_t lag = always_measured + 1; lag <= max_lag; ++lag) {
-    const lag_rates& r = profile.rates[lag];
-    const double score = std::max((r.equal - chance.equal.level) / chance.equal.spread,
-                                  (r.close - chance.close.level) / chance.close.spread);
-    by_score.emplace_back(score, lag);
-  }
-  const std::size_t keep = std::min(shortlist, by_score.size());
-  std::partial_sort(by_score.begin(), by_score.begin() + static_cast<std::ptrdiff_t>(keep),
-                    by_score.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<std::size_t> lags;
-  for (std::size_t lag = 2; lag <= std::min(always_measured, max_lag); ++lag) lags.push_back(lag);
-  for (std::size_t i = 0; i < keep; ++i) lags.push_back(by_score[i].second);
-  return lags;
+// The strictest comparison that still sees most of the agreement: exact
+// bytes place a boundary best, but samples and pixels rarely repeat
+// exactly.
+unsigned boundary_tolerance(const lag_evidence& evidence) {
+  const auto strength = [&](agreement_kind kind) {
+    return evidence.readings[static_cast<std::size_t>(kind)].strength;
+  };
+  const double best = std::max({strength(agreement_kind::equal), strength(agreement_kind::close),
+                                strength(agreement_kind::near)});
+  if (strength(agreement_kind::equal) >= 0.5 * best) return 0;
+  if (strength(agreement_kind::close) >= 0.5 * best) return close_distance;
+  return near_distance;
 }
 
 // 0 at the significance needed, approaching 1 when agreement is far beyond
 // anything chance gives.
-double sureness(const lag_evidence& evidence) {
-  return std::clamp(1.0 - std::exp(-(evidence.significance - 8.0) / 8.0), 0.0, 1.0);
+double sureness(const kind_reading& reading) {
+  return std::clamp(1.0 - std::exp(-(reading.significance - 8.0) / 8.0), 0.0, 1.0);
 }
 
-std::vector<double> confidences(const std::vector<const lag_evidence*>& listed) {
+// The best is as sure as its agreement is beyond chance, less as the next
+// comes near it; the others follow in order, by their share of the best.
+std::vector<double> confidences(const std::vector<ranked_lag>& listed) {
   std::vector<double> result;
   if (listed.empty()) return result;
-  const double best = listed[0]->strength;
+  const double best = listed[0].reading.strength;
   double runner_up = 0;
-  for (std::size_t i = 1; i < listed.size(); ++i)
-    runner_up = std::max(runner_up, listed[i]->strength);
-  const double lead = best > 0 ? std::clamp(1.0 - runner_up / best, 0.0, 1.0) : 0.0;
-  result.push_back(sureness(*listed[0]) * (0.5 + 0.5 * lead));
   for (std::size_t i = 1; i < listed.size(); ++i) {
-    const double share = best > 0 ? std::min(1.0, listed[i]->strength / best) : 0.0;
-    result.push_back(std::min(result.back(), sureness(*listed[i]) * 0.5 * share));
+    runner_up = std::max(runner_up, listed[i].reading.strength);
+  }
+  const double lead = best > 0 ? std::clamp(1.0 - runner_up / best, 0.0, 1.0) : 0.0;
+  result.push_back(sureness(listed[0].reading) * (0.5 + 0.5 * lead));
+  for (std::size_t i = 1; i < listed.size(); ++i) {
+    const double share = best > 0 ? std::min(1.0, listed[i].reading.strength / best) : 0.0;
+    result.push_back(std::min(result.back(), sureness(listed[i].reading) * 0.5 * share));
   }
   return result;
 }
@@ -114,18 +110,15 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
   chance.samples = profile.fewest_samples;
   chance.equal = chance_of(equal_rates, chance.samples);
   chance.close = chance_of(close_rates, chance.samples);
+  chance.nearness = chance_nearness(data, max_lag);
+  chance.collision = byte_collision(data).rate;
 
   evidence_memo evidence(data, chance, max_lag);
-  std::vector<lag_evidence> candidates;
-  for (std::size_t lag : lags_worth_measuring(profile, chance)) candidates.push_back(evidence(lag));
   const evidence_source source = [&](std::size_t lag) -> const lag_evidence& {
     return evidence(lag);
   };
-  std::vector<std::size_t> order =
-      order_candidates(candidates, source, std::max<std::size_t>(count, 1));
-  // A one-byte record (8-bit samples, grey pixels) is reported only when
-  // nothing longer is there.
-  if (order.empty() && is_significant(evidence(1))) order.push_back(1);
+  std::vector<ranked_lag> order = order_candidates(shortlist_lags(profile, chance), source, max_lag,
+                                                   std::max<std::size_t>(count, 1));
   if (order.empty()) {
     ranking.verdict =
         data.size() < small_data ? ranking_verdict::too_little : ranking_verdict::no_structure;
@@ -133,15 +126,12 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
   }
   ranking.verdict = ranking_verdict::found;
   order.resize(std::min(order.size(), count));
-  std::vector<const lag_evidence*> listed;
-  for (std::size_t lag : order) listed.push_back(&evidence(lag));
-  const std::vector<double> confidence = confidences(listed);
-  for (std::size_t i = 0; i < listed.size(); ++i) {
-    const lag_evidence& e = *listed[i];
-    const double level = e.by_closeness ? chance.close.level : chance.equal.level;
-    const std::size_t offset = find_record_start(data, e.lag, {e.by_closeness, level});
+  const std::vector<double> confidence = confidences(order);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::size_t offset =
+        find_record_start(data, order[i].lag, {boundary_tolerance(evidence(order[i].lag))});
     ranking.candidates.push_back(
-        {static_cast<int>(e.lag), static_cast<int>(offset), confidence[i]});
+        {static_cast<int>(order[i].lag), static_cast<int>(offset), confidence[i]});
   }
   return ranking;
 }

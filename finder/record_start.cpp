@@ -3,15 +3,25 @@
 #include <algorithm>
 #include <vector>
 
-#include "finder/lag_counts.h"
-
 namespace recpeek {
 
 namespace {
 
-bool agree(unsigned char a, unsigned char b, bool by_closeness) {
-  if (!by_closeness) return a == b;
-  return static_cast<unsigned char>(a - b + close_distance) <= 2 * close_distance;
+bool agree(unsigned char a, unsigned char b, unsigned tolerance) {
+  return static_cast<unsigned char>(a - b + tolerance) <= 2 * tolerance;
+}
+
+// Agreement between two bytes drawn at random from the data.
+double chance_agreement(std::span<const unsigned char> data, unsigned tolerance) {
+  std::vector<double> share(256, 0);
+  for (unsigned char b : data) share[b] += 1;
+  for (double& s : share) s /= static_cast<double>(data.size());
+  double chance = 0;
+  for (unsigned u = 0; u < 256; ++u) {
+    for (unsigned d = 0; d <= 2 * tolerance; ++d)
+      chance += share[u] * share[(u + 256 + d - tolerance) % 256];
+  }
+  return chance;
 }
 
 // Agreement is summed over blocks of this many positions: the stretch only
@@ -22,20 +32,21 @@ constexpr std::size_t block = 16;
 // often than halfway between chance and the overall rate (the largest-sum
 // run of agreement minus that threshold), to within a block.
 std::size_t agreeing_stretch_start(std::span<const unsigned char> data, std::size_t length,
-                                   const record_agreement& agreement) {
+                                   unsigned tolerance, double chance) {
   const std::size_t pairs = data.size() - length;
   const std::size_t blocks = pairs / block;
   if (blocks == 0) return 0;
   std::vector<unsigned> agreeing(blocks);
   std::size_t total = 0;
   for (std::size_t b = 0; b < blocks; ++b) {
-    const lag_counts counts = count_lag(data, length, b * block, (b + 1) * block);
-    agreeing[b] = static_cast<unsigned>(agreement.by_closeness ? counts.close : counts.equal);
-    total += agreeing[b];
+    unsigned count = 0;
+    for (std::size_t i = b * block; i < (b + 1) * block; ++i)
+      count += agree(data[i], data[i + length], tolerance);
+    agreeing[b] = count;
+    total += count;
   }
   const double rate = static_cast<double>(total) / static_cast<double>(blocks * block);
-  const double threshold =
-      block * (agreement.chance + 0.5 * std::max(0.0, rate - agreement.chance));
+  const double threshold = block * (chance + 0.5 * std::max(0.0, rate - chance));
   double best = 0;
   double running = 0;
   std::size_t running_start = 0;
@@ -60,16 +71,16 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
                               const record_agreement& agreement) {
   const std::size_t n = data.size();
   if (length == 0 || n < 2 * length) return 0;
-  const std::size_t rough = agreeing_stretch_start(data, length, agreement);
-  const std::size_t later_records =
-      std::clamp<std::size_t>((n - rough) / length, 2, 4) - 1;  // 1 to 3
-  if (n < (later_records + 1) * length) return std::min(rough, n - length);
+  const unsigned tolerance = agreement.tolerance;
+  const double chance = chance_agreement(data, tolerance);
+  const std::size_t rough = agreeing_stretch_start(data, length, tolerance, chance);
+  const std::size_t later_records = std::clamp<std::size_t>((n - rough) / length, 2, 9) - 1;
   const std::size_t last_checkable = n - later_records * length;  // exclusive
   // How well byte i agrees with its column in the next few records.
   const auto fit = [&](std::size_t i) {
     std::size_t agreeing = 0;
     for (std::size_t k = 1; k <= later_records; ++k) {
-      agreeing += agree(data[i], data[i + k * length], agreement.by_closeness);
+      agreeing += agree(data[i], data[i + k * length], tolerance);
     }
     return static_cast<double>(agreeing) / static_cast<double>(later_records);
   };
@@ -83,33 +94,40 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
     column_fit[i % length] += fit(i);
     ++column_seen[i % length];
   }
-  std::vector<double> threshold(length, 1.0);
+  std::vector<double> threshold(length, chance);
   for (std::size_t c = 0; c < length; ++c) {
     if (column_seen[c] == 0) continue;
     const double mean = column_fit[c] / static_cast<double>(column_seen[c]);
-    threshold[c] = 0.5 * (mean + agreement.chance);
+    threshold[c] = 0.5 * (mean + chance);
   }
-  const std::size_t reach = std::max(length, 2 * block);
+  const std::size_t reach = length + 2 * block;
   const std::size_t low = rough >= reach ? rough - reach : 0;
   const std::size_t high = std::min({rough + reach, last_checkable, n - length});
   if (high <= low) return std::min(rough, n - length);
-  // score[o] = sum over [o, high) of fit minus threshold: how much the
+  // gain[o - low] = sum over [o, high) of fit minus threshold: what the
   // records gain by starting at o.
-  std::vector<double> score(high - low + 1, 0);
+  std::vector<double> gain(high - low + 1, 0);
   for (std::size_t i = high; i-- > low;) {
-    score[i - low] = score[i - low + 1] + fit(i) - threshold[i % length];
+    gain[i - low] = gain[i - low + 1] + fit(i) - threshold[i % length];
   }
-  constexpr double tiling_bonus = 1.0;
-  std::size_t best = rough;
-  double best_score = -1e300;
+  std::size_t best = low;
   for (std::size_t o = low; o < high; ++o) {
-    const double s = score[o - low] + ((n - o) % length == 0 ? tiling_bonus : 0.0);
-    if (s > best_score) {
-      best_score = s;
-      best = o;
-    }
+    if (gain[o - low] > gain[best - low]) best = o;
   }
-  return best;
+  // Starts that gain nearly as much: columns that agree no better than
+  // chance cannot place the boundary, so among them the one from which the
+  // records tile the data to its end is taken, else the earliest.
+  constexpr double tie = 0.25;
+  std::size_t earliest = best;
+  std::size_t tiling = n;
+  for (std::size_t o = low; o < high; ++o) {
+    if (gain[o - low] < gain[best - low] - tie) continue;
+    earliest = std::min(earliest, o);
+    if ((n - o) % length != 0) continue;
+    const auto distance = [&](std::size_t x) { return x > best ? x - best : best - x; };
+    if (tiling == n || distance(o) <= distance(tiling)) tiling = o;
+  }
+  return tiling != n ? tiling : earliest;
 }
 
 }  // namespace recpeek

@@ -6,9 +6,10 @@
 
 namespace recpeek {
 
+// Two bytes agree when they are at most this far apart round the byte
+// circle (0: equal).
 struct record_agreement {
-  bool by_closeness = false;  // compare values for closeness, not equality
-  double chance = 0;          // agreement expected between unrelated bytes
+  unsigned tolerance = 0;
 };
 
 // The position of the first byte of the first whole record of `length`
