@@ -19,7 +19,7 @@ std::vector<unsigned char> random_bytes(std::size_t size, std::uint32_t seed) {
   return bytes;
 }
 
-// Records of `length` bytes behind a header: a counter, a small value with
+// Records of `length` bytes (at least 24) behind a header: a counter, a small value with
 // high bytes zero, a name from a short list and blank padding, as a table
 // written by a program would be.
 std::vector<unsigned char> table(std::size_t header, std::size_t length, std::size_t records) {
@@ -93,7 +93,7 @@ TEST(Ranking, PutsTheRecordBeforeItsMultiplesWhenRecordsRepeat) {
 
 TEST(Ranking, KeepsEveryCandidateInsideTheData) {
   const std::vector<std::vector<unsigned char>> inputs = {
-      table(500, 300, 40), table(0, 7, 9), random_bytes(17, 4), table(3, 2, 8),
+      table(500, 300, 40), table(7, 24, 3), random_bytes(17, 4), random_bytes(63, 8),
       std::vector<unsigned char>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}};
   for (const auto& data : inputs) {
     for (std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{50}}) {
