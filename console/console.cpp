@@ -11,6 +11,16 @@ void console::put_line(int row, const char* text) {
   for (; column < SCREEN_COLUMNS; ++column) line[column].ch = ' ';
 }
 
+void console::save_screen() {
+  save_area_ = grid_;
+  backend_.save_user_screen();
+}
+
+void console::restore_screen() {
+  grid_ = save_area_;
+  backend_.restore_user_screen();
+}
+
 key_code console::read_key() {
   backend_.present(grid_, scrolling_);
   return backend_.wait_key();

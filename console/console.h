@@ -65,6 +65,10 @@ class console_backend {
   virtual key_code wait_key() = 0;
   // The exit status the process should end with after SESSION_ENDED.
   virtual int end_status() const { return 0; }
+  // The user's own screen is kept from now on, before anything is drawn,
+  // and shown again when the viewer ends.
+  virtual void save_user_screen() {}
+  virtual void restore_user_screen() {}
 };
 
 class console {
@@ -74,8 +78,10 @@ class console {
   // Stores the bytes of `text` into the character bytes of `row`, cut at
   // 80 columns and padded with blanks; attributes stay as they were.
   void put_line(int row, const char* text);
-  void save_screen() { save_area_ = grid_; }
-  void restore_screen() { grid_ = save_area_; }
+  // Keep and give back the whole screen, characters and attributes both,
+  // and with it the user's screen that the backend stands in front of.
+  void save_screen();
+  void restore_screen();
   // Names the rows whose content moves together as a whole, as lines of a
   // text scrolled by whole lines; other rows stay put.
   void set_scrolling_rows(row_range rows) { scrolling_ = rows; }

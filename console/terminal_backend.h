@@ -26,6 +26,10 @@ class terminal_backend final : public console_backend {
   void present(const screen_grid& grid, row_range scrolling) override;
   key_code wait_key() override;
   int end_status() const override;
+  // The user's screen is kept by the terminal's alternate screen, entered
+  // with the first frame: until then the terminal is left as it is, so that
+  // data typed on it still echoes. Restoring gives the terminal back.
+  void restore_user_screen() override { release(); }
 
   // Gives the terminal back as it was found; safe to call more than once.
   void release();

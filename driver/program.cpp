@@ -54,7 +54,11 @@ int run_program(std::span<const char* const> arguments, const program_io& io) {
     return EXIT_CANNOT_OPEN;
   }
   console con(*io.terminal);
-  return run_viewer(vs, con, stream, io.allocate);
+  con.save_screen();
+  int status = run_viewer(vs, con, stream, io.allocate);
+  // Without the data buffer the program ends at once, as it started.
+  if (status != EXIT_NO_MEMORY) con.restore_screen();
+  return status;
 }
 
 }  // namespace recpeek

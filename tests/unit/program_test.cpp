@@ -186,6 +186,7 @@ TEST_F(Program, FilesThatCannotBeOpenedAreReportedOnStandardError) {
               std::string("recpeek: couldn't open ") + c.shown_name + " for read, aborting\n")
         << c.name;
     EXPECT_EQ(keys_.frames_presented(), 0u) << "the terminal is never touched: " << c.name;
+    EXPECT_EQ(keys_.screen_saves() + keys_.screen_restores(), 0u) << c.name;
     EXPECT_FALSE(keys_.script_ran_out()) << "no key is read: " << c.name;
   }
 }
@@ -203,7 +204,35 @@ TEST_F(Program, NoMemoryEndsWithStatusOneAndNoFrame) {
   keys_.push_key('q');
   EXPECT_EQ(run({path.c_str()}), 1);
   EXPECT_EQ(keys_.frames_presented(), 0u);
+  EXPECT_EQ(keys_.screen_restores(), 0u);
   EXPECT_EQ(error_text(), "");
+}
+
+// The user's screen is kept before the first frame and given back once the
+// viewer ends, however it ends.
+TEST_F(Program, TheUsersScreenIsSavedFirstAndRestoredLast) {
+  struct ending {
+    const char* name;
+    std::vector<key_code> keys;
+    int status;
+  };
+  const ending endings[] = {
+      {"q", {'q'}, 0},
+      {"space past the end", {KEY_SPACE}, 0},
+      {"session ended", {}, 77},
+  };
+  std::string path = write_file("d.bin", "abc");
+  for (const ending& e : endings) {
+    keys_ = memory_backend();
+    keys_.end_with(77);
+    if (input_) std::fclose(input_);
+    input_ = nullptr;
+    for (key_code key : e.keys) keys_.push_key(key);
+    EXPECT_EQ(run({path.c_str()}), e.status) << e.name;
+    EXPECT_EQ(keys_.screen_saves(), 1u) << e.name;
+    EXPECT_TRUE(keys_.saved_before_frame()) << e.name;
+    EXPECT_EQ(keys_.screen_restores(), 1u) << e.name;
+  }
 }
 
 TEST_F(Program, AnEndedSessionGivesTheBackendsStatus) {
