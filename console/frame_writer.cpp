@@ -102,7 +102,13 @@ std::string frame_writer::horizontal(const pen& p, const cell_ids& target, int r
     offer(std::move(left));
   }
   if (to > 0) {
-    if (caps_.move_right_by) offer("\r" + caps_.move_right_by(to));
+    // Appended, not `"\r" + string`: g++ 12 at -O3 cannot prove the front
+    // insert that builds free of overlap (-Wrestrict).
+    if (caps_.move_right_by) {
+      std::string from_margin = "\r";
+      from_margin += caps_.move_right_by(to);
+      offer(std::move(from_margin));
+    }
     rewrite(0, "\r");
   }
   return best;
@@ -118,7 +124,8 @@ void frame_writer::move_to(pen& p, const cell_ids& target, int row, int col, int
     if (along.size() < best.size()) best = std::move(along);
   } else if (p.row >= 0 && row > p.row && row <= lf_bottom) {
     // CR first: the tty may or may not add one to each LF.
-    std::string down = "\r" + std::string(static_cast<std::size_t>(row - p.row), '\n');
+    std::string down = "\r";
+    down.append(static_cast<std::size_t>(row - p.row), '\n');
     down += horizontal(p, target, row, 0, col);
     if (down.size() < best.size()) best = std::move(down);
   }

@@ -65,8 +65,14 @@ constexpr char KEYPAD_CHARACTERS[] = "0123456789*+,-./=";
 
 class table_builder {
  public:
-  void add(std::string bytes, key_code key) {
-    sequences_.push_back({"\x1b" + std::move(bytes), key});
+  // The sequence is ESC followed by `parts` (strings and characters).
+  // Built by appending: `"literal" + std::string` inserts at the front, and
+  // g++ 12 at -O3 cannot prove that insert free of overlap (-Wrestrict).
+  template <typename... Parts>
+  void add(key_code key, const Parts&... parts) {
+    std::string sequence = "\x1b";
+    (sequence += ... += parts);
+    sequences_.push_back({std::move(sequence), key});
   }
   std::vector<key_sequence> take() { return std::move(sequences_); }
 
@@ -76,12 +82,12 @@ class table_builder {
 
 void add_lettered_keys(table_builder& table) {
   for (const lettered_key& k : LETTERED_KEYS) {
-    table.add(std::string("[") + k.final_byte, k.key);
-    table.add(std::string("O") + k.final_byte, k.key);
+    table.add(k.key, "[", k.final_byte);
+    table.add(k.key, "O", k.final_byte);
     for (int m = 1; m <= MAX_MODIFIER_PARAMETER; ++m) {
       const key_code key = modified_key(k.key, static_cast<unsigned>(m - 1));
-      table.add("[1;" + std::to_string(m) + k.final_byte, key);
-      if (m > 1) table.add("O" + std::to_string(m) + k.final_byte, key);
+      table.add(key, "[1;", std::to_string(m), k.final_byte);
+      if (m > 1) table.add(key, "O", std::to_string(m), k.final_byte);
     }
   }
 }
@@ -89,27 +95,26 @@ void add_lettered_keys(table_builder& table) {
 void add_numbered_keys(table_builder& table) {
   for (const numbered_key& k : NUMBERED_KEYS) {
     const std::string number = std::to_string(k.number);
-    table.add("[" + number + "~", k.key);
+    table.add(k.key, "[", number, "~");
     for (int m = 1; m <= MAX_MODIFIER_PARAMETER; ++m)
-      table.add("[" + number + ";" + std::to_string(m) + "~",
-                modified_key(k.key, static_cast<unsigned>(m - 1)));
+      table.add(modified_key(k.key, static_cast<unsigned>(m - 1)), "[", number, ";",
+                std::to_string(m), "~");
     for (const rxvt_marker& marker : RXVT_MARKERS)
-      table.add("[" + number + marker.final_byte, modified_key(k.key, marker.modifiers));
+      table.add(modified_key(k.key, marker.modifiers), "[", number, marker.final_byte);
   }
 }
 
 void add_terminal_specific_keys(table_builder& table) {
   for (const lettered_key& k : RXVT_ARROWS) {
-    table.add(std::string("[") + k.final_byte, modified_key(k.key, MOD_SHIFT));
-    table.add(std::string("O") + k.final_byte, modified_key(k.key, MOD_CTRL));
+    table.add(modified_key(k.key, MOD_SHIFT), "[", k.final_byte);
+    table.add(modified_key(k.key, MOD_CTRL), "O", k.final_byte);
   }
-  for (const lettered_key& k : LINUX_FUNCTION_KEYS)
-    table.add(std::string("[[") + k.final_byte, k.key);
-  table.add("[Z", KEY_BACKTAB);
-  table.add("OM", KEY_ENTER);
+  for (const lettered_key& k : LINUX_FUNCTION_KEYS) table.add(k.key, "[[", k.final_byte);
+  table.add(KEY_BACKTAB, "[Z");
+  table.add(KEY_ENTER, "OM");
   for (std::size_t i = 0; KEYPAD_FINALS[i] != '\0'; ++i)
-    table.add(std::string("O") + KEYPAD_FINALS[i],
-              static_cast<key_code>(static_cast<unsigned char>(KEYPAD_CHARACTERS[i])));
+    table.add(static_cast<key_code>(static_cast<unsigned char>(KEYPAD_CHARACTERS[i])), "O",
+              KEYPAD_FINALS[i]);
 }
 
 }  // namespace
