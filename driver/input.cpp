@@ -18,8 +18,11 @@ file_handle open_data_file(const char* name) {
   return file;
 }
 
-std::size_t read_input(std::FILE* stream, std::span<unsigned char, LOAD_LIMIT> buffer) {
-  return std::fread(buffer.data(), 1, buffer.size(), stream);
+std::optional<std::size_t> read_input(std::FILE* stream,
+                                      std::span<unsigned char, LOAD_LIMIT> buffer) {
+  std::size_t read = std::fread(buffer.data(), 1, buffer.size(), stream);
+  if (std::ferror(stream)) return std::nullopt;
+  return read;
 }
 
 }  // namespace recpeek

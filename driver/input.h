@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "viewer/view_state.h"
@@ -21,8 +22,11 @@ using file_handle = std::unique_ptr<std::FILE, file_closer>;
 file_handle open_data_file(const char* name);
 
 // Reads at most LOAD_LIMIT bytes of `stream` in one block read, with no
-// translation of any byte; returns how many were read. A short read, whether
-// from the end of the input or an error, just gives fewer bytes.
-std::size_t read_input(std::FILE* stream, std::span<unsigned char, LOAD_LIMIT> buffer);
+// translation of any byte; returns how many were read. The end of the input
+// just gives fewer bytes; a read error (a directory or a write-only
+// descriptor as standard input, an I/O error) gives nothing, with errno set,
+// since showing part of the data, or none, as if it were all would hide it.
+std::optional<std::size_t> read_input(std::FILE* stream,
+                                      std::span<unsigned char, LOAD_LIMIT> buffer);
 
 }  // namespace recpeek

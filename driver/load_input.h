@@ -14,9 +14,11 @@ using data_allocator = std::unique_ptr<unsigned char[]> (*)();
 
 std::unique_ptr<unsigned char[]> allocate_data();
 
+enum class load_result { loaded, no_memory, read_failed };
+
 // Reads at most LOAD_LIMIT bytes of `stream` in one block read and lays out
-// the records. False when the buffer cannot be allocated.
-bool load_input(view_state& vs, console& con, std::FILE* stream,
-                data_allocator allocate = allocate_data);
+// the records.
+load_result load_input(view_state& vs, console& con, std::FILE* stream,
+                       data_allocator allocate = allocate_data);
 
 }  // namespace recpeek

@@ -2,14 +2,24 @@
 
 #include "driver/input.h"
 #include "driver/options.h"
+#include "driver/printable_name.h"
 #include "viewer/commands.h"
 
 namespace recpeek {
 
-bool start_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate) {
-  if (!load_input(vs, con, stream, allocate)) return false;
-  draw_page(vs, con);
-  return true;
+namespace {
+
+void report_unreadable(const program_io& io, const std::string& name) {
+  std::fprintf(io.standard_error, "recpeek: couldn't open %s for read, aborting\n",
+               printable_name(name).c_str());
+}
+
+}  // namespace
+
+load_result start_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate) {
+  load_result loaded = load_input(vs, con, stream, allocate);
+  if (loaded == load_result::loaded) draw_page(vs, con);
+  return loaded;
 }
 
 void handle_key(view_state& vs, console& con, key_code key) {
@@ -20,7 +30,14 @@ void handle_key(view_state& vs, console& con, key_code key) {
 }
 
 int run_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate) {
-  if (!start_viewer(vs, con, stream, allocate)) return EXIT_NO_MEMORY;
+  switch (start_viewer(vs, con, stream, allocate)) {
+    case load_result::no_memory:
+      return EXIT_NO_MEMORY;
+    case load_result::read_failed:
+      return EXIT_CANNOT_OPEN;
+    case load_result::loaded:
+      break;
+  }
   while (!vs.quit_requested) {
     key_code key = con.read_key();
     if (key == SESSION_ENDED) return con.backend().end_status();
@@ -39,8 +56,7 @@ int run_program(std::span<const char* const> arguments, const program_io& io) {
   if (options.file_name) {
     file = open_data_file(options.file_name->c_str());
     if (!file) {
-      std::fprintf(io.standard_error, "recpeek: couldn't open %s for read, aborting\n",
-                   options.file_name->c_str());
+      report_unreadable(io, *options.file_name);
       return EXIT_CANNOT_OPEN;
     }
     stream = file.get();
@@ -58,6 +74,8 @@ int run_program(std::span<const char* const> arguments, const program_io& io) {
   int status = run_viewer(vs, con, stream, io.allocate);
   // Without the data buffer the program ends at once, as it started.
   if (status != EXIT_NO_MEMORY) con.restore_screen();
+  // A failed read comes before the first frame: the terminal is as it was.
+  if (status == EXIT_CANNOT_OPEN) report_unreadable(io, vs.input_name);
   return status;
 }
 

@@ -30,18 +30,19 @@ int run_program(std::span<const char* const> arguments, const program_io& io);
 
 // The viewer's start: the input loaded into `vs` and laid out, and the first
 // page and the status line drawn into the grid, which the first read_key
-// shows. False, with nothing drawn, when the data buffer cannot be
-// allocated. The terminal itself hands the user's screen back at the end,
-// so nothing here saves it.
-bool start_viewer(view_state& vs, console& con, std::FILE* stream,
-                  data_allocator allocate = allocate_data);
+// shows. Nothing is drawn when the data buffer cannot be allocated or the
+// input cannot be read. The terminal itself hands the user's screen back at
+// the end, so nothing here saves it.
+load_result start_viewer(view_state& vs, console& con, std::FILE* stream,
+                         data_allocator allocate = allocate_data);
 
 // One key of the command loop: a quit key asks to quit, any other goes to
 // the key table.
 void handle_key(view_state& vs, console& con, key_code key);
 
 // Starts the viewer and handles keys until the user quits; returns the exit
-// status.
+// status: EXIT_CANNOT_OPEN when the input cannot be read, before anything is
+// shown.
 int run_viewer(view_state& vs, console& con, std::FILE* stream, data_allocator allocate);
 
 }  // namespace recpeek

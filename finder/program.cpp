@@ -56,12 +56,12 @@ int run_finder(std::span<const char* const> arguments, const finder_io& io) {
   std::optional<long long> start;
   if (options.action == finder_action::view) start = seekable_position(stream);
   std::vector<unsigned char> buffer(LOAD_LIMIT);
-  std::size_t size =
+  std::optional<std::size_t> size =
       read_input(stream, std::span<unsigned char, LOAD_LIMIT>(buffer.data(), LOAD_LIMIT));
-  if (std::ferror(stream))
+  if (!size)
     return complain(io, "cannot read " + input_title(options) + ": " + std::strerror(errno),
                     FINDER_TROUBLE);
-  std::span<const unsigned char> data(buffer.data(), size);
+  std::span<const unsigned char> data(buffer.data(), *size);
 
   length_ranking ranking = io.rank(data, options.count);
   if (ranking.verdict != ranking_verdict::found || ranking.candidates.empty())

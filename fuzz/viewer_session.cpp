@@ -33,7 +33,7 @@ struct viewer {
     void* bytes = data.empty() ? &none : const_cast<unsigned char*>(data.data());
     std::FILE* stream = fmemopen(bytes, data.size(), "rb");
     FUZZ_REQUIRE(stream != nullptr);
-    FUZZ_REQUIRE(start_viewer(vs, con, stream, allocate));
+    FUZZ_REQUIRE(start_viewer(vs, con, stream, allocate) == load_result::loaded);
     std::fclose(stream);
   }
 

@@ -48,5 +48,34 @@ TEST(Input, ReadsTheFirstLoadLimitBytesUntranslated) {
   unlink(path.c_str());
 }
 
+// Streams that open but cannot be read, as standard input can be handed
+// over: nothing is taken as data.
+TEST(Input, ReadErrorsGiveNothingAndSayWhyInErrno) {
+  std::string written = temp_path("written.bin");
+  struct unreadable_case {
+    const char* what;
+    std::string path;
+    const char* mode;
+    int error;
+  };
+  const unreadable_case cases[] = {
+      {"directory", ::testing::TempDir(), "rb", EISDIR},
+      {"write-only", written, "wb", EBADF},
+      {"I/O error", "/proc/self/mem", "rb", EIO},
+  };
+  std::vector<unsigned char> buffer(LOAD_LIMIT);
+  for (const unreadable_case& c : cases) {
+    file_handle stream(std::fopen(c.path.c_str(), c.mode));
+    ASSERT_NE(stream, nullptr) << c.what;
+    errno = 0;
+    EXPECT_EQ(
+        read_input(stream.get(), std::span<unsigned char, LOAD_LIMIT>(buffer.data(), LOAD_LIMIT)),
+        std::nullopt)
+        << c.what;
+    EXPECT_EQ(errno, c.error) << c.what;
+  }
+  unlink(written.c_str());
+}
+
 }  // namespace
 }  // namespace recpeek

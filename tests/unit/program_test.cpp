@@ -191,6 +191,20 @@ TEST_F(Program, FilesThatCannotBeOpenedAreReportedOnStandardError) {
   }
 }
 
+TEST_F(Program, UnreadableStandardInputIsReportedBeforeAnyFrame) {
+  std::FILE* directory = std::fopen(dir_.c_str(), "rb");
+  ASSERT_NE(directory, nullptr);
+  program_io io;
+  io.standard_input = directory;
+  io.standard_error = errors_;
+  io.terminal = &keys_;
+  keys_.push_key('q');
+  EXPECT_EQ(run_program(std::vector<const char*>{"-8"}, io), -1);
+  std::fclose(directory);
+  EXPECT_EQ(error_text(), "recpeek: couldn't open stdin for read, aborting\n");
+  EXPECT_EQ(keys_.frames_presented(), 0u);
+}
+
 TEST_F(Program, NoTerminalIsReportedAfterTheInputIsChecked) {
   terminal_available_ = false;
   std::string path = write_file("d.bin", "abc");

@@ -41,7 +41,7 @@ struct viewer_fixture {
     ASSERT_NE(input, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), input);
     std::rewind(input);
-    ASSERT_TRUE(start_viewer(vs, con, input, filled_buffer));
+    ASSERT_EQ(start_viewer(vs, con, input, filled_buffer), load_result::loaded);
     std::fclose(input);
   }
 
