@@ -22,11 +22,23 @@ bool viewer_can_show(const length_candidate& candidate) {
 std::optional<std::string> view_command(const std::optional<std::string>& file_name,
                                         const length_candidate& candidate) {
   if (!viewer_can_show(candidate)) return std::nullopt;
-  std::string viewer = "recpeek -" + std::to_string(candidate.length);
-  std::string name = file_name ? " " + file_operand(*file_name) : "";
+  // Built by appending: `"literal" + std::string` inserts at the front, and
+  // g++ 12 at -O3 cannot prove that insert free of overlap (-Wrestrict).
+  std::string viewer = "recpeek -";
+  viewer += std::to_string(candidate.length);
+  std::string name;
+  if (file_name) {
+    name = " ";
+    name += file_operand(*file_name);
+  }
   if (candidate.offset == 0) return viewer + name;
   // tail counts from 1: +N starts at byte N - 1.
-  return "tail -c +" + std::to_string(candidate.offset + 1) + name + " | " + viewer;
+  std::string command = "tail -c +";
+  command += std::to_string(candidate.offset + 1);
+  command += name;
+  command += " | ";
+  command += viewer;
+  return command;
 }
 
 }  // namespace recpeek

@@ -130,7 +130,9 @@ int launch_viewer(const view_request& request, const viewer_places& places, std:
     return LAUNCH_FAILED;
   }
   if (!redirect_input(request)) return fail(error, "cannot hand the input to the viewer");
-  std::string length_option = "-" + std::to_string(request.best.length);
+  // Appended: a front insert here trips g++ 12 at -O3 (-Wrestrict).
+  std::string length_option = "-";
+  length_option += std::to_string(request.best.length);
   std::vector<char*> argv = {viewer->data(), length_option.data(), nullptr};
   std::fflush(nullptr);
   execv(viewer->c_str(), argv.data());
