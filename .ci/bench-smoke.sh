@@ -28,4 +28,7 @@ grep -q '^grid_copy ' "$work/commands.txt"
 grep -q '^ranking ' "$work/length.txt"
 grep -q '^time per call: ' "$work/length.txt"
 
+"$bin/finder_timing" --runs 3 | tee "$work/finder.txt"
+grep -q '^random ' "$work/finder.txt"
+
 echo "bench-smoke: ok"

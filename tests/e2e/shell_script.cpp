@@ -19,6 +19,12 @@ std::string recpeek_command(const std::string& arguments) {
   return command;
 }
 
+std::string finder_command(const std::string& arguments) {
+  std::string command = shell_quote(RECPEEK_LENGTH_BINARY);
+  if (!arguments.empty()) command += " " + arguments;
+  return command;
+}
+
 std::string reporting_status(const std::string& command) {
   return command + "\necho \"rc=$?\"\nexec sleep 3600";
 }

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "tests/e2e/process.h"
+#include "tests/e2e/shell_script.h"
+#include "tests/e2e/temp_dir.h"
+
+namespace recpeek::e2e {
+namespace {
+
+struct exit_case {
+  const char* name;
+  std::string script;  // shell text; FINDER stands for the built program
+  int status;
+  std::string err;
+  std::string out_start;  // what standard output begins with
+};
+
+void PrintTo(const exit_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::string with_finder(std::string script) {
+  for (std::size_t at; (at = script.find("FINDER")) != std::string::npos;)
+    script.replace(at, 6, finder_command(""));
+  return script;
+}
+
+// The same bytes on every run, with no structure to find.
+std::string noise(std::size_t size) {
+  std::string bytes;
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  while (bytes.size() < size) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    bytes += static_cast<char>(state >> 56);
+  }
+  return bytes;
+}
+
+std::string inventory() {
+  std::ifstream in(std::string(RECPEEK_SOURCE_DIR) + "/examples/inventory.dat", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string NOT_FOUND =
+    "recpeek-length: no record structure found: the bytes look random or compressed\n";
+
+const exit_case EXIT_CASES[] = {
+    {"empty", "FINDER empty.bin", 1,
+     "recpeek-length: the input is empty: there are no records to find\n", ""},
+    {"one_byte", "FINDER one.bin", 1,
+     "recpeek-length: too little data to find records in: 1 byte\n", ""},
+    {"all_one_value", "FINDER same.bin", 1,
+     "recpeek-length: every one of the 5000 bytes is 0x5A ('Z'): there is no record structure\n",
+     ""},
+    {"random", "FINDER random.bin", 1, NOT_FOUND, ""},
+    {"random_piped", "cat random.bin | FINDER --porcelain", 1, NOT_FOUND, ""},
+    {"directory", "FINDER subdir", 2, "recpeek-length: cannot open subdir: Is a directory\n", ""},
+    {"missing_file", "FINDER 'no such.bin'", 2,
+     "recpeek-length: cannot open 'no such.bin': No such file or directory\n", ""},
+    {"unreadable", "FINDER /proc/self/mem", 2,
+     "recpeek-length: cannot read /proc/self/mem: Input/output error\n", ""},
+    {"bad_option", "FINDER --bogus inventory.dat", 2,
+     "recpeek-length: unknown option --bogus (see --help)\n", ""},
+    {"bad_count", "FINDER -n 0 inventory.dat", 2,
+     "recpeek-length: -n wants a count from 1 to 1000, not 0 (see --help)\n", ""},
+    {"two_files", "FINDER inventory.dat one.bin", 2,
+     "recpeek-length: one input at most, not also one.bin (see --help)\n", ""},
+    {"help", "FINDER --help", 0, "", "Usage: recpeek-length [-n COUNT]"},
+    {"version", "FINDER --version", 0, "", std::string("recpeek-length ") + RECPEEK_VERSION + "\n"},
+    {"report_cannot_be_written", "FINDER inventory.dat >/dev/full", 2,
+     "recpeek-length: cannot write the report: No space left on device\n", ""},
+    {"file", "FINDER --porcelain -n 1 inventory.dat", 0, "", "24\t0\t"},
+    {"stdin_piped", "cat inventory.dat | FINDER --porcelain -n 1", 0, "", "24\t0\t"},
+    {"stdin_dash", "FINDER -n 1 --porcelain - < inventory.dat", 0, "", "24\t0\t"},
+    {"view_without_a_viewer",
+     "cp \"$(command -v FINDER)\" ./alone && PATH=/nonexistent ./alone --view inventory.dat", 2,
+     "recpeek-length: cannot find the viewer, recpeek, beside this program or on PATH\n", ""},
+};
+
+class FinderExit : public ::testing::TestWithParam<exit_case> {};
+
+TEST_P(FinderExit, StatusAndMessagesAsDocumented) {
+  const exit_case& c = GetParam();
+  temp_dir fixtures;
+  fixtures.write_file("empty.bin", "");
+  fixtures.write_file("one.bin", "A");
+  fixtures.write_file("same.bin", std::string(5000, 'Z'));
+  fixtures.write_file("random.bin", noise(64000));
+  fixtures.write_file("inventory.dat", inventory());
+  fixtures.make_dir("subdir");
+  process_result result = run_process(
+      {"sh", "-c", "cd " + shell_quote(fixtures.path()) + " && " + with_finder(c.script)},
+      utf8_environment());
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.err, c.err);
+  if (c.out_start.empty())
+    EXPECT_EQ(result.out, "");
+  else
+    EXPECT_EQ(result.out.substr(0, c.out_start.size()), c.out_start) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FinderExit, ::testing::ValuesIn(EXIT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace recpeek::e2e
