@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "tests/e2e/screen_text.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
-#include "tests/e2e/temp_dir.h"
-#include "tests/e2e/tmux_pane.h"
 
 namespace recpeek::e2e {
 namespace {
@@ -48,13 +47,10 @@ TEST_P(FinderView, OpensTheViewerAtTheFirstRecord) {
   const view_case& c = GetParam();
   const std::string image = read_image();
   ASSERT_GT(image.size(), std::size_t{HEADER + 2 * ROW});
-  temp_dir fixtures;
-  fixtures.write_file("rose image.bmp", image);
   std::string command = c.command;
   command.replace(command.find("FINDER"), 6, finder_command(""));
-  pane_setup setup;
-  setup.start_dir = fixtures.path();
-  tmux_pane pane(reporting_status(command), setup);
+  session s({{"rose image.bmp", image}}, reporting_status(command));
+  const tmux_pane& pane = s.pane();
 
   // One record a row: the first starts where the header ends.
   const std::string first = hex_row("   0: ", values(image, HEADER, 24));
