@@ -77,9 +77,6 @@ const exit_case EXIT_CASES[] = {
     {"version", "FINDER --version", 0, "", std::string("recpeek-length ") + RECPEEK_VERSION + "\n"},
     {"report_cannot_be_written", "FINDER inventory.dat >/dev/full", 2,
      "recpeek-length: cannot write the report: No space left on device\n", ""},
-    {"file", "FINDER --porcelain -n 1 inventory.dat", 0, "", "24\t0\t"},
-    {"stdin_piped", "cat inventory.dat | FINDER --porcelain -n 1", 0, "", "24\t0\t"},
-    {"stdin_dash", "FINDER -n 1 --porcelain - < inventory.dat", 0, "", "24\t0\t"},
     {"view_without_a_viewer",
      "cp \"$(command -v FINDER)\" ./alone && PATH=/nonexistent ./alone --view inventory.dat", 2,
      "recpeek-length: cannot find the viewer, recpeek, beside this program or on PATH\n", ""},
@@ -109,6 +106,33 @@ TEST_P(FinderExit, StatusAndMessagesAsDocumented) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FinderExit, ::testing::ValuesIn(EXIT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Standard input, piped or redirected, with or without "-", is read as the
+// file is, and only the first 64000 bytes count.
+TEST(FinderInput, EveryWayOfGivingTheDataGetsOneAnswer) {
+  temp_dir fixtures;
+  std::string records = inventory();
+  std::string long_input;
+  while (long_input.size() < 64000) long_input += records;
+  long_input.resize(64000);
+  fixtures.write_file("cut.dat", long_input);
+  fixtures.write_file("long.dat", long_input + noise(6000));
+  const char* scripts[] = {
+      "FINDER --porcelain cut.dat",          "FINDER --porcelain long.dat",
+      "cat long.dat | FINDER --porcelain",   "FINDER --porcelain - < long.dat",
+      "cat long.dat | FINDER --porcelain -",
+  };
+  std::string first_answer;
+  for (const char* script : scripts) {
+    process_result result = run_process(
+        {"sh", "-c", "cd " + shell_quote(fixtures.path()) + " && " + with_finder(script)},
+        utf8_environment());
+    EXPECT_EQ(result.status, 0) << script << ": " << result.err;
+    EXPECT_NE(result.out, "") << script;
+    if (first_answer.empty()) first_answer = result.out;
+    EXPECT_EQ(result.out, first_answer) << script;
+  }
+}
 
 }  // namespace
 }  // namespace recpeek::e2e

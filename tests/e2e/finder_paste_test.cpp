@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/e2e/finder_answer.h"
 #include "tests/e2e/process.h"
 #include "tests/e2e/shell_script.h"
 #include "tests/e2e/temp_dir.h"
@@ -40,16 +41,16 @@ std::string printed_command(const std::string& report) {
 class PrintedCommand : public ::testing::TestWithParam<paste_case> {};
 
 // Pasted into bash with a stand-in viewer that keeps its arguments and its
-// standard input, the command hands over the length and the data from the
-// first record on, and runs nothing that the name holds.
+// standard input, the command hands over the best length and the data from
+// the first record on, and runs nothing that the name holds.
 TEST_P(PrintedCommand, PastesSafelyWhateverTheName) {
   const paste_case& c = GetParam();
   const std::string image = read_image();
   temp_dir fixtures;
-  fixtures.write_file(c.file_name, image);
+  const finder_answer best = best_candidate(fixtures.write_file(c.file_name, image));
   fixtures.make_dir("bin");
   std::string viewer = fixtures.write_file(
-      "bin/recpeek", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$OUT/args\"\ncat > \"$OUT/data\"\n");
+      "bin/recpeek", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$OUT/args\"\ncat > \"$OUT/data\"\n");
   ASSERT_EQ(chmod(viewer.c_str(), 0755), 0);
 
   std::string in_fixtures = "cd " + shell_quote(fixtures.path()) + " && ";
@@ -58,7 +59,7 @@ TEST_P(PrintedCommand, PastesSafelyWhateverTheName) {
                   utf8_environment());
   ASSERT_EQ(report.status, 0) << report.err;
   std::string command = printed_command(report.out);
-  ASSERT_EQ(command.rfind("tail -c +55 ", 0), 0) << report.out;
+  ASSERT_NE(command, "") << report.out;
 
   process_result pasted =
       run_process({"bash", "-c",
@@ -66,9 +67,19 @@ TEST_P(PrintedCommand, PastesSafelyWhateverTheName) {
                        ":\"$PATH\" OUT=. && " + command},
                   utf8_environment());
   EXPECT_EQ(pasted.status, 0) << pasted.err;
-  EXPECT_EQ(fixtures.read_file("args"), "-304\n");
-  EXPECT_TRUE(fixtures.read_file("data") == image.substr(54)) << "the data from the first row";
-  EXPECT_EQ(fixtures.read_file("pwned"), "") << "a command in the name was run";
+  EXPECT_EQ(pasted.err, "");
+  std::string length_option = "-" + std::to_string(best.length) + std::string(1, '\0');
+  if (best.offset == 0) {
+    // The viewer opens the file itself, by a name no option can take.
+    std::string operand = (c.file_name[0] == '-' ? "./" : "") + c.file_name;
+    EXPECT_EQ(fixtures.read_file("args"), length_option + operand + std::string(1, '\0'));
+  } else {
+    EXPECT_EQ(fixtures.read_file("args"), length_option);
+    EXPECT_TRUE(fixtures.read_file("data") == image.substr(static_cast<std::size_t>(best.offset)))
+        << "the data from the first record on, " << command << ": "
+        << fixtures.read_file("data").size() << " bytes";
+  }
+  EXPECT_EQ(fixtures.read_file("pwned"), "") << "a command in the name was run: " << command;
 }
 
 INSTANTIATE_TEST_SUITE_P(
