@@ -26,7 +26,7 @@ grep -q '^grid_copy ' "$work/commands.txt"
 
 "$bin/length_bench" --repeat 1 | tee "$work/length.txt"
 grep -q '^ranking ' "$work/length.txt"
-grep -q '^time per call: ' "$work/length.txt"
+grep -q '^time per call' "$work/length.txt"
 
 "$bin/finder_timing" --runs 3 | tee "$work/finder.txt"
 grep -q '^random ' "$work/finder.txt"

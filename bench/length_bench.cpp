@@ -26,6 +26,7 @@ struct options {
   std::string part = "all";  // dev, held or all
   std::filesystem::path held_out = RECPEEK_SOURCE_DIR "/bench/held_out.txt";
   bool verbose = false;
+  bool table = false;  // print the rows of the corpus table test
   int repeat = 5;
 };
 
@@ -127,12 +128,14 @@ options parse(int argc, char** argv) {
       o.held_out = value();
     } else if (arg == "--repeat") {
       o.repeat = std::max(1, std::stoi(value()));
+    } else if (arg == "--table") {
+      o.table = true;
     } else if (arg == "--verbose" || arg == "-v") {
       o.verbose = true;
     } else {
       throw std::runtime_error(
           "usage: length_bench [--corpus DIR]... [--part dev|held|all] "
-          "[--held-out LIST] [--repeat N] [--verbose]");
+          "[--held-out LIST] [--repeat N] [--verbose] [--table]");
     }
   }
   if (o.corpora.empty()) o.corpora.emplace_back(RECPEEK_SOURCE_DIR "/tests/corpus");
@@ -157,16 +160,18 @@ int main(int argc, char** argv) try {
       if ((opts.part == "dev" && held) || (opts.part == "held" && !held)) continue;
       const auto data = load(recpeek::corpus_file(corpus, entry));
       recpeek::length_ranking ranking;
+      double file_ms = 1e300;  // the fastest of the repeats: the least disturbed by other load
       for (int r = 0; r < opts.repeat; ++r) {
         const auto start = std::chrono::steady_clock::now();
         ranking = recpeek::rank_record_lengths(data, 5);
         const std::chrono::duration<double, std::milli> spent =
             std::chrono::steady_clock::now() - start;
-        call_ms.push_back(spent.count());
-        if (data.size() == static_cast<std::size_t>(recpeek::LOAD_LIMIT)) {
-          full_size_ms += spent.count();
-          ++full_size_calls;
-        }
+        file_ms = std::min(file_ms, spent.count());
+      }
+      call_ms.push_back(file_ms);
+      if (data.size() == static_cast<std::size_t>(recpeek::LOAD_LIMIT)) {
+        full_size_ms += file_ms;
+        ++full_size_calls;
       }
       score(ours, entry, ranking.candidates);
       const recpeek::length_candidate plain = textbook(data);
@@ -174,6 +179,23 @@ int main(int argc, char** argv) try {
             entry.lengths.empty() || plain.length == 0
                 ? std::vector<recpeek::length_candidate>{}
                 : std::vector<recpeek::length_candidate>{plain});
+      if (opts.table) {
+        const auto& top = ranking.candidates;
+        const char* outcome = "missed";
+        if (top.empty()) {
+          outcome = "none";
+        } else if (!top.empty() && accepted(entry, top[0].length)) {
+          outcome = "first";
+        } else {
+          for (std::size_t i = 0; i < std::min<std::size_t>(3, top.size()); ++i) {
+            if (accepted(entry, top[i].length)) outcome = "top_three";
+          }
+        }
+        const bool offset = !entry.lengths.empty() && !top.empty() &&
+                            accepted(entry, top[0].length) && top[0].offset == entry.offset;
+        std::printf("    {\"%s\", found::%s, %s},\n", entry.file.c_str(), outcome,
+                    offset ? "true" : "false");
+      }
       if (opts.verbose) {
         std::string want = "-";
         if (!entry.lengths.empty()) {
@@ -190,9 +212,10 @@ int main(int argc, char** argv) try {
                                : !ranking.candidates.empty() &&
                                      accepted(entry, ranking.candidates[0].length) &&
                                      ranking.candidates[0].offset == entry.offset;
-        std::printf("%s %-4s %-28s want %-14s got %-40s textbook %d\n", right ? "  " : "!!",
-                    held ? "held" : "dev", (corpus.filename().string() + "/" + entry.file).c_str(),
-                    want.c_str(), describe(ranking.candidates).c_str(), plain.length);
+        std::printf("%s %-4s %-28s want %-14s got %-40s textbook %-5d %6.2f ms\n",
+                    right ? "  " : "!!", held ? "held" : "dev",
+                    (corpus.filename().string() + "/" + entry.file).c_str(), want.c_str(),
+                    describe(ranking.candidates).c_str(), plain.length, file_ms);
       }
     }
   }
@@ -200,8 +223,10 @@ int main(int argc, char** argv) try {
   print_tally("textbook", baseline);
   std::sort(call_ms.begin(), call_ms.end());
   if (!call_ms.empty()) {
-    std::printf("time per call: median %.3f ms, max %.3f ms over %zu calls",
-                call_ms[call_ms.size() / 2], call_ms.back(), call_ms.size());
+    std::printf(
+        "time per call (fastest of the repeats, per file): median %.3f ms, max %.3f ms over %zu "
+        "files",
+        call_ms[call_ms.size() / 2], call_ms.back(), call_ms.size());
     if (full_size_calls)
       std::printf("; mean %.3f ms at %d bytes", full_size_ms / full_size_calls,
                   recpeek::LOAD_LIMIT);

@@ -12,6 +12,9 @@ constexpr double strength_needed = 0.005;
 // A reading must beat both neighbours by this share of itself.
 constexpr double peak_margin = 0.1;
 constexpr double exact_repeat = 0.95;
+// A divisor whose values follow the next record's with this share of a
+// lag's strength makes that lag a repeat of its records.
+constexpr double waveform_share = 0.2;
 // A divisor with this share of a multiple's strength explains it.
 constexpr double divisor_share = 0.85;
 // A longer, unrelated lag with this share of the best's strength goes
@@ -37,30 +40,40 @@ class scorer {
   const ranked_lag& operator()(std::size_t lag) {
     const auto found = scored_.find(lag);
     if (found != scored_.end()) return found->second;
-    return scored_.emplace(lag, best_reading(lag, agreement_kinds)).first->second;
+    return scored_.emplace(lag, best_reading(lag, all_kinds)).first->second;
   }
 
   bool significant(std::size_t lag) { return (*this)(lag).reading.strength > 0; }
   double strength(std::size_t lag) { return (*this)(lag).reading.strength; }
 
-  // The strength of the lag's agreement with the next record alone, by
-  // the kinds that compare neighbours (all but columns).
-  double neighbour_strength(std::size_t lag) {
-    static_assert(static_cast<std::size_t>(agreement_kind::column) == agreement_kinds - 1);
-    return best_reading(lag, agreement_kinds - 1).reading.strength;
+  // How much the values of a record are like those of the next, by
+  // closeness: what samples of a waveform and pixels of a picture show.
+  double value_strength(std::size_t lag) {
+    const auto found = value_scored_.find(lag);
+    if (found != value_scored_.end()) return found->second;
+    const double strength = best_reading(lag, value_kinds).reading.strength;
+    value_scored_.emplace(lag, strength);
+    return strength;
   }
 
  private:
-  ranked_lag best_reading(std::size_t lag, std::size_t kinds) {
+  static constexpr unsigned all_kinds = (1u << agreement_kinds) - 1;
+  static constexpr unsigned value_kinds = (1u << static_cast<unsigned>(agreement_kind::close)) |
+                                          (1u << static_cast<unsigned>(agreement_kind::near));
+
+  ranked_lag best_reading(std::size_t lag, unsigned kinds) {
     ranked_lag best;
     best.lag = lag;
-    const lag_evidence& here = evidence_(lag);
-    for (std::size_t k = 0; k < kinds; ++k) {
+    const bool with_columns = (kinds >> static_cast<unsigned>(agreement_kind::column)) & 1u;
+    const lag_evidence& here = evidence_(lag, with_columns);
+    for (std::size_t k = 0; k < agreement_kinds; ++k) {
+      if (((kinds >> k) & 1u) == 0) continue;
       const kind_reading& r = here.readings[k];
       if (r.significance < significance_needed || r.strength < strength_needed) continue;
       if (r.strength <= best.reading.strength) continue;
-      const double left = lag > 1 ? evidence_(lag - 1).readings[k].strength : 0.0;
-      const double right = lag < max_lag_ ? evidence_(lag + 1).readings[k].strength : 0.0;
+      const bool columns = k == static_cast<std::size_t>(agreement_kind::column);
+      const double left = lag > 1 ? evidence_(lag - 1, columns).readings[k].strength : 0.0;
+      const double right = lag < max_lag_ ? evidence_(lag + 1, columns).readings[k].strength : 0.0;
       if (r.strength - std::max(left, right) < peak_margin * r.strength) continue;
       best.kind = static_cast<agreement_kind>(k);
       best.reading = r;
@@ -71,10 +84,15 @@ class scorer {
   const evidence_source& evidence_;
   std::size_t max_lag_;
   std::map<std::size_t, ranked_lag> scored_;
+  std::map<std::size_t, double> value_scored_;
 };
 
-// The record of an exactly repeating lag: the divisor whose records agree
-// best with their neighbours, or a divisor of that one which explains it.
+// The record of a lag at which content repeats (a waveform's period, a
+// pattern's): the divisor of two bytes or more whose values are most like
+// the next record's, or a divisor of that one which explains it; or the
+// lag itself when no divisor is like that. The columns of a divisor count
+// for nothing here: they are only the repeating lag's own columns folded
+// together.
 std::size_t record_of_repeat(std::size_t lag, scorer& score);
 
 // The smallest significant divisor (one byte aside) that carries most of
@@ -89,20 +107,18 @@ std::size_t explaining_divisor(std::size_t lag, scorer& score) {
 }
 
 std::size_t record_of_repeat(std::size_t lag, scorer& score) {
-  // Only a divisor whose records are like their neighbours makes content
-  // that repeats (a waveform, a gradient); the columns of a divisor are
-  // only the repeating lag's own columns folded together.
   std::size_t strongest = lag;
   double strength = 0;
-  for (std::size_t d = 1; d * 2 <= lag; ++d) {
-    if (lag % d == 0 && score.neighbour_strength(d) > strength) {
+  for (std::size_t d = 2; d * 2 <= lag; ++d) {
+    if (lag % d == 0 && score.value_strength(d) > strength) {
       strongest = d;
-      strength = score.neighbour_strength(d);
+      strength = score.value_strength(d);
     }
   }
-  if (strongest == lag) return lag;
-  for (std::size_t d = 1; d < strongest; ++d) {
-    if (strongest % d == 0 && score.neighbour_strength(d) >= divisor_share * strength) return d;
+  const bool repeats = score.strength(lag) >= exact_repeat;
+  if (strongest == lag || (!repeats && strength < waveform_share * score.strength(lag))) return lag;
+  for (std::size_t d = 2; d < strongest; ++d) {
+    if (strongest % d == 0 && score.value_strength(d) >= divisor_share * strength) return d;
   }
   return strongest;
 }
@@ -131,12 +147,10 @@ std::vector<ranked_lag> order_candidates(const std::vector<std::size_t>& candida
   };
   if (peaks.empty()) return listed;
   bool repeat_decided = false;
-  if (score.strength(peaks[0]) >= exact_repeat) {
-    const std::size_t record = record_of_repeat(peaks[0], score);
-    if (record != peaks[0]) {
-      list(record);
-      repeat_decided = true;
-    }
+  const std::size_t record = record_of_repeat(peaks[0], score);
+  if (record != peaks[0]) {
+    list(record);
+    repeat_decided = true;
   }
   for (std::size_t lag : peaks) {
     list(explaining_divisor(lag, score));

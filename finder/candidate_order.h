@@ -9,9 +9,10 @@
 
 namespace recpeek {
 
-// Evidence for any lag from 1 to the largest, measured on demand: the
-// neighbours and divisors of the candidates are looked at too.
-using evidence_source = std::function<const lag_evidence&(std::size_t lag)>;
+// Evidence for any lag from 1 to the largest, measured on demand (the
+// neighbours and divisors of the candidates are looked at too), with the
+// column reading or without it.
+using evidence_source = std::function<const lag_evidence&(std::size_t lag, bool with_columns)>;
 
 struct ranked_lag {
   std::size_t lag = 0;

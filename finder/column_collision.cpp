@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace recpeek {
 
 namespace {
 
-constexpr std::size_t sampled_bytes = 16384;
+constexpr std::size_t sampled_bytes = 12288;
 constexpr std::size_t most_columns = 64;
 constexpr std::size_t record_runs = 4;
 
@@ -25,9 +26,9 @@ collision_rate column_collision(std::span<const unsigned char> data, std::size_t
   const std::size_t runs = std::min(record_runs, wanted / 2);
   const std::size_t run_length = wanted / runs;
   const std::size_t run_step = runs > 1 ? (records - run_length) / (runs - 1) : 0;
-  std::array<unsigned, 256> seen{};
-  double agreeing_pairs = 0;
-  double pairs = 0;
+  std::array<std::uint32_t, 256> seen{};
+  std::uint64_t agreeing_pairs = 0;
+  std::uint64_t pairs = 0;
   std::size_t sampled = 0;
   for (std::size_t column = 0; column < length; column += column_stride) {
     const auto for_each_byte = [&](auto&& visit) {
@@ -38,11 +39,12 @@ collision_rate column_collision(std::span<const unsigned char> data, std::size_t
     };
     for_each_byte([&](unsigned char b) { agreeing_pairs += seen[b]++; });
     for_each_byte([&](unsigned char b) { seen[b] = 0; });
-    const double count = static_cast<double>(runs * run_length);
+    const std::uint64_t count = runs * run_length;
     pairs += count * (count - 1) / 2;
     sampled += runs * run_length;
   }
-  return {pairs > 0 ? agreeing_pairs / pairs : 0, sampled};
+  return {pairs > 0 ? static_cast<double>(agreeing_pairs) / static_cast<double>(pairs) : 0,
+          sampled};
 }
 
 collision_rate byte_collision(std::span<const unsigned char> data) {

@@ -14,7 +14,7 @@ namespace {
 // Positions compared per lag: enough for rates good to a few parts in a
 // thousand, few enough to measure a hundred lags in well under a
 // millisecond.
-constexpr std::size_t sampled_positions = 16384;
+constexpr std::size_t sampled_positions = 8192;
 constexpr std::size_t sample_windows = 4;
 constexpr std::size_t nearness_lags = 24;
 
@@ -98,13 +98,20 @@ lag_evidence measure_lag(std::span<const unsigned char> data, std::size_t lag,
         judge(static_cast<double>(next.close) / n, chance.close, chance.samples, pairs));
   store(agreement_kind::near,
         judge(nearness_of(next, pairs), chance.nearness, chance.samples, pairs));
-  const collision_rate columns = column_collision(data, lag);
-  if (columns.sampled > 0) {
-    // No lag-to-lag spread here: columns of a lag that is no record length
-    // hold a fair sample of all bytes, whatever the data.
-    store(agreement_kind::column, judge(columns.rate, {chance.collision, 0}, 1, columns.sampled));
-  }
   return evidence;
+}
+
+void measure_columns(std::span<const unsigned char> data, const chance_levels& chance,
+                     lag_evidence& evidence) {
+  evidence.columns_measured = true;
+  if (evidence.lag == 0 || evidence.lag >= data.size()) return;
+  const collision_rate columns = column_collision(data, evidence.lag);
+  if (columns.sampled == 0) return;
+  // No lag-to-lag spread here: columns of a lag that is no record length
+  // hold a fair sample of all bytes, whatever the data.
+  const judged value = judge(columns.rate, {chance.collision, 0}, 1, columns.sampled);
+  evidence.readings[static_cast<std::size_t>(agreement_kind::column)] = {
+      std::max(0.0, value.strength), value.significance};
 }
 
 }  // namespace recpeek

@@ -42,10 +42,16 @@ struct kind_reading {
 struct lag_evidence {
   std::size_t lag = 0;
   std::array<kind_reading, agreement_kinds> readings{};
+  bool columns_measured = false;  // the column reading costs most; taken when asked
 };
 
+// The readings that compare each byte with the next record's.
 lag_evidence measure_lag(std::span<const unsigned char> data, std::size_t lag,
                          const chance_levels& chance);
+
+// Adds the column reading.
+void measure_columns(std::span<const unsigned char> data, const chance_levels& chance,
+                     lag_evidence& evidence);
 
 // Chance nearness, judged like the other chance levels on lags spread
 // over the data.

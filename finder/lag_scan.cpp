@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "finder/lag_counts.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 constexpr std::size_t short_lag_limit = 1024;
 constexpr std::size_t short_lag_samples = 4096;
-constexpr std::size_t long_lag_samples = 1024;
+constexpr std::size_t long_lag_samples = 512;
+constexpr std::size_t most_rates_judged = 4096;
 // Windows of this width keep the counting loop long enough to run at full
 // speed.
 constexpr std::size_t window_width = 512;
@@ -65,17 +67,31 @@ lag_profile scan_lags(std::span<const unsigned char> data, std::size_t max_lag) 
 
 chance_level chance_of(std::span<const double> rates, std::size_t samples) {
   if (rates.empty()) return {};
-  std::vector<double> sorted(rates.begin(), rates.end());
+  // The quantiles need no more than a few thousand of the rates; they are
+  // picked in a scrambled order, since any fixed stride through the lags
+  // would step in time with some period and see only its multiples.
+  std::vector<double> picked;
+  if (rates.size() <= most_rates_judged) {
+    picked.assign(rates.begin(), rates.end());
+  } else {
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < most_rates_judged; ++i) {
+      state = state * 1664525u + 1013904223u;
+      picked.push_back(rates[state % rates.size()]);
+    }
+  }
   const auto at = [&](double share) {
-    const auto nth = sorted.begin() +
-                     static_cast<std::ptrdiff_t>(share * static_cast<double>(sorted.size() - 1));
-    std::nth_element(sorted.begin(), nth, sorted.end());
+    const auto nth = picked.begin() +
+                     static_cast<std::ptrdiff_t>(share * static_cast<double>(picked.size() - 1));
+    std::nth_element(picked.begin(), nth, picked.end());
     return *nth;
   };
   // For normal noise the 10th and 30th percentiles lie 0.757 deviations
   // apart; the 30th sits 0.524 below the middle.
-  const double spread_from_rates = (at(0.3) - at(0.1)) / 0.757;
-  const double level = at(0.3) + 0.524 * spread_from_rates;
+  const double low = at(0.3);
+  const double lower = at(0.1);
+  const double spread_from_rates = (low - lower) / 0.757;
+  const double level = low + 0.524 * spread_from_rates;
   const double n = static_cast<double>(std::max<std::size_t>(samples, 1));
   const double binomial = std::sqrt(std::max(level * (1 - level), 1.0 / n) / n);
   return {level, std::max(spread_from_rates, binomial)};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <unordered_map>
 
 #include "finder/candidate_order.h"
 #include "finder/column_collision.h"
@@ -27,20 +27,22 @@ bool all_one_value(std::span<const unsigned char> data) {
 
 class evidence_memo {
  public:
-  evidence_memo(std::span<const unsigned char> data, const chance_levels& chance,
-                std::size_t max_lag)
-      : data_(data), chance_(chance), measured_(max_lag + 1) {}
+  evidence_memo(std::span<const unsigned char> data, const chance_levels& chance)
+      : data_(data), chance_(chance) {}
 
-  const lag_evidence& operator()(std::size_t lag) {
-    auto& slot = measured_[lag];
-    if (!slot) slot = measure_lag(data_, lag, chance_);
-    return *slot;
+  const lag_evidence& operator()(std::size_t lag, bool with_columns) {
+    auto found = measured_.find(lag);
+    if (found == measured_.end())
+      found = measured_.emplace(lag, measure_lag(data_, lag, chance_)).first;
+    if (with_columns && !found->second.columns_measured)
+      measure_columns(data_, chance_, found->second);
+    return found->second;
   }
 
  private:
   std::span<const unsigned char> data_;
   chance_levels chance_;
-  std::vector<std::optional<lag_evidence>> measured_;
+  std::unordered_map<std::size_t, lag_evidence> measured_;
 };
 
 // The strictest comparison that still sees most of the agreement: exact
@@ -113,9 +115,9 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
   chance.nearness = chance_nearness(data, max_lag);
   chance.collision = byte_collision(data).rate;
 
-  evidence_memo evidence(data, chance, max_lag);
-  const evidence_source source = [&](std::size_t lag) -> const lag_evidence& {
-    return evidence(lag);
+  evidence_memo evidence(data, chance);
+  const evidence_source source = [&](std::size_t lag, bool with_columns) -> const lag_evidence& {
+    return evidence(lag, with_columns);
   };
   std::vector<ranked_lag> order = order_candidates(shortlist_lags(profile, chance), source, max_lag,
                                                    std::max<std::size_t>(count, 1));
@@ -129,7 +131,7 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
   const std::vector<double> confidence = confidences(order);
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::size_t offset =
-        find_record_start(data, order[i].lag, {boundary_tolerance(evidence(order[i].lag))});
+        find_record_start(data, order[i].lag, {boundary_tolerance(evidence(order[i].lag, false))});
     ranking.candidates.push_back(
         {static_cast<int>(order[i].lag), static_cast<int>(offset), confidence[i]});
   }

@@ -1,68 +1,36 @@
 #include "finder/record_start.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 namespace recpeek {
 
 namespace {
 
+constexpr std::size_t later_records = 8;
+constexpr std::size_t later_close_records = 2;
+// Starts whose shortfall from the best is within this much plus the noise
+// of the bytes between fit as well.
+constexpr double tie = 0.5;
+
 bool agree(unsigned char a, unsigned char b, unsigned tolerance) {
   return static_cast<unsigned char>(a - b + tolerance) <= 2 * tolerance;
 }
 
-// Agreement between two bytes drawn at random from the data.
-double chance_agreement(std::span<const unsigned char> data, unsigned tolerance) {
-  std::vector<double> share(256, 0);
+// For each value, the chance that a byte drawn anywhere in the data agrees
+// with it.
+std::array<double, 256> agreement_chances(std::span<const unsigned char> data, unsigned tolerance) {
+  std::array<double, 256> share{};
   for (unsigned char b : data) share[b] += 1;
   for (double& s : share) s /= static_cast<double>(data.size());
-  double chance = 0;
-  for (unsigned u = 0; u < 256; ++u) {
+  std::array<double, 256> chance{};
+  for (unsigned v = 0; v < 256; ++v) {
     for (unsigned d = 0; d <= 2 * tolerance; ++d)
-      chance += share[u] * share[(u + 256 + d - tolerance) % 256];
+      chance[v] += share[(v + 256 + d - tolerance) % 256];
   }
   return chance;
-}
-
-// Agreement is summed over blocks of this many positions: the stretch only
-// needs to be found to within a block, the exact start comes after.
-constexpr std::size_t block = 16;
-
-// The start of the stretch where bytes agree with the next record more
-// often than halfway between chance and the overall rate (the largest-sum
-// run of agreement minus that threshold), to within a block.
-std::size_t agreeing_stretch_start(std::span<const unsigned char> data, std::size_t length,
-                                   unsigned tolerance, double chance) {
-  const std::size_t pairs = data.size() - length;
-  const std::size_t blocks = pairs / block;
-  if (blocks == 0) return 0;
-  std::vector<unsigned> agreeing(blocks);
-  std::size_t total = 0;
-  for (std::size_t b = 0; b < blocks; ++b) {
-    unsigned count = 0;
-    for (std::size_t i = b * block; i < (b + 1) * block; ++i)
-      count += agree(data[i], data[i + length], tolerance);
-    agreeing[b] = count;
-    total += count;
-  }
-  const double rate = static_cast<double>(total) / static_cast<double>(blocks * block);
-  const double threshold = block * (chance + 0.5 * std::max(0.0, rate - chance));
-  double best = 0;
-  double running = 0;
-  std::size_t running_start = 0;
-  std::size_t best_start = 0;
-  for (std::size_t b = 0; b < blocks; ++b) {
-    if (running <= 0) {
-      running = 0;
-      running_start = b;
-    }
-    running += agreeing[b] - threshold;
-    if (running > best) {
-      best = running;
-      best_start = running_start;
-    }
-  }
-  return best_start * block;
 }
 
 }  // namespace
@@ -70,64 +38,123 @@ std::size_t agreeing_stretch_start(std::span<const unsigned char> data, std::siz
 std::size_t find_record_start(std::span<const unsigned char> data, std::size_t length,
                               const record_agreement& agreement) {
   const std::size_t n = data.size();
-  if (length == 0 || n < 2 * length) return 0;
+  if (length == 0 || n < 3 * length) return 0;
   const unsigned tolerance = agreement.tolerance;
-  const double chance = chance_agreement(data, tolerance);
-  const std::size_t rough = agreeing_stretch_start(data, length, tolerance, chance);
-  const std::size_t later_records = std::clamp<std::size_t>((n - rough) / length, 2, 9) - 1;
-  const std::size_t last_checkable = n - later_records * length;  // exclusive
-  // How well byte i agrees with its column in the next few records.
+  // Each byte is compared with its column in the next few records: near
+  // records stand for the columns best, since pictures and sound change
+  // along the data while neighbouring rows and samples stay alike; where
+  // values are only close, not equal, only the very next records are like
+  // them.
+  const std::size_t later =
+      std::min(tolerance == 0 ? later_records : later_close_records, n / length - 2);
+  const std::size_t zone = std::min(n / 2, n - later * length);
   const auto fit = [&](std::size_t i) {
     std::size_t agreeing = 0;
-    for (std::size_t k = 1; k <= later_records; ++k) {
+    for (std::size_t k = 1; k <= later; ++k)
       agreeing += agree(data[i], data[i + k * length], tolerance);
-    }
-    return static_cast<double>(agreeing) / static_cast<double>(later_records);
+    return static_cast<double>(agreeing) / static_cast<double>(later);
   };
-  // Columns that agree strongly speak for the boundary; columns that agree
-  // no more than chance in the records say nothing either way.
-  std::vector<double> column_fit(length, 0);
-  std::vector<std::size_t> column_seen(length, 0);
-  const std::size_t sample_begin = std::min(rough + length, last_checkable);
-  const std::size_t sample_end = std::min(last_checkable, sample_begin + 32 * length);
-  for (std::size_t i = sample_begin; i < sample_end; ++i) {
-    column_fit[i % length] += fit(i);
-    ++column_seen[i % length];
+  // For each column: how well its bytes fit, near the start (where the
+  // records follow any header; pictures and sound change further on), and
+  // how well a byte drawn anywhere would fit the same records. Their
+  // midpoint tells a record's byte from a stranger's; columns where the two
+  // are alike (bytes all over the range) tell nothing.
+  const std::array<double, 256> chance = agreement_chances(data, tolerance);
+  std::vector<double> own(length, 0);
+  std::vector<double> stranger(length, 0);
+  std::vector<std::size_t> seen(length, 0);
+  const std::size_t sampled = std::min(zone, std::max<std::size_t>(4096, 16 * length));
+  for (std::size_t i = 0; i < sampled; ++i) {
+    const std::size_t c = i % length;
+    own[c] += fit(i);
+    double s = 0;
+    for (std::size_t k = 1; k <= later; ++k) s += chance[data[i + k * length]];
+    stranger[c] += s / static_cast<double>(later);
+    ++seen[c];
   }
-  std::vector<double> threshold(length, chance);
+  std::vector<double> threshold(length, 0);
+  std::vector<double> noise(length, 0);
+  std::vector<bool> telling(length, false);
   for (std::size_t c = 0; c < length; ++c) {
-    if (column_seen[c] == 0) continue;
-    const double mean = column_fit[c] / static_cast<double>(column_seen[c]);
-    threshold[c] = 0.5 * (mean + chance);
+    if (seen[c] == 0) continue;
+    const double o = own[c] / static_cast<double>(seen[c]);
+    const double x = stranger[c] / static_cast<double>(seen[c]);
+    threshold[c] = 0.5 * (o + x);
+    noise[c] = threshold[c] * (1 - threshold[c]) / static_cast<double>(later);
+    telling[c] = o > x + 0.1;
   }
-  const std::size_t reach = length + 2 * block;
-  const std::size_t low = rough >= reach ? rough - reach : 0;
-  const std::size_t high = std::min({rough + reach, last_checkable, n - length});
-  if (high <= low) return std::min(rough, n - length);
-  // gain[o - low] = sum over [o, high) of fit minus threshold: what the
-  // records gain by starting at o.
-  std::vector<double> gain(high - low + 1, 0);
-  for (std::size_t i = high; i-- > low;) {
-    gain[i - low] = gain[i - low + 1] + fit(i) - threshold[i % length];
+  // sum[i] = the sum over [0, i) of each telling byte's fit less its
+  // column's threshold: positive where bytes look like records.
+  std::vector<double> sum(zone + 1, 0);
+  for (std::size_t i = 0; i < zone; ++i) {
+    const std::size_t c = i % length;
+    sum[i + 1] = sum[i] + (telling[c] ? fit(i) - threshold[c] : 0.0);
   }
+  // The records begin where bytes first fit for a stretch of a few records
+  // as well as half the data's average: a header is a prefix that does not
+  // fit, while a stretch that fits poorly later on (an edge in a picture,
+  // a change in the sound) is no header.
+  const std::size_t stretch = std::clamp<std::size_t>(2 * length, 64, 4096);
+  const double typical = sum[zone] / static_cast<double>(zone);
+  std::size_t rough = 0;
+  while (rough + stretch < zone &&
+         (sum[rough + stretch] - sum[rough]) < 0.5 * typical * static_cast<double>(stretch)) {
+    ++rough;
+  }
+  // Near there, the start is where the bytes after it fit better than the
+  // bytes before it by the most.
+  const std::size_t horizon = std::clamp<std::size_t>(4 * length, 64, 4096);
+  const auto contrast = [&](std::size_t o) {
+    const std::size_t after = std::min(zone, o + horizon);
+    const std::size_t before = o > horizon ? o - horizon : 0;
+    return (sum[after] - sum[o]) - (sum[o] - sum[before]);
+  };
+  const std::size_t low = rough > length ? rough - length : 0;
+  const std::size_t high = std::min(zone, rough + stretch);
   std::size_t best = low;
-  for (std::size_t o = low; o < high; ++o) {
-    if (gain[o - low] > gain[best - low]) best = o;
+  double best_contrast = contrast(low);
+  for (std::size_t o = low + 1; o < high; ++o) {
+    const double c = contrast(o);
+    if (c > best_contrast) {
+      best = o;
+      best_contrast = c;
+    }
   }
-  // Starts that gain nearly as much: columns that agree no better than
-  // chance cannot place the boundary, so among them the one from which the
-  // records tile the data to its end is taken, else the earliest.
-  constexpr double tie = 0.25;
-  std::size_t earliest = best;
+  // Starts within a record of the best whose shortfall lies within the
+  // noise of the bytes between fit as well (columns that agree no better
+  // than chance cannot place the boundary): from those, one from which the
+  // records tile the data to its end is taken; else the very start, when it
+  // fits as well; else the last start that fits best, where the first byte
+  // that fits its column is.
+  const std::size_t first = best >= length - 1 ? best - (length - 1) : 0;
+  const std::size_t last = std::min(zone - 1, best + (length - 1));
+  std::vector<double> allowance(last - first + 1, tie);
+  double variance = 0;
+  for (std::size_t o = best; o-- > first;) {
+    if (telling[o % length]) variance += noise[o % length];
+    allowance[o - first] = tie + 4 * std::sqrt(variance);
+  }
+  variance = 0;
+  for (std::size_t o = best + 1; o <= last; ++o) {
+    if (telling[(o - 1) % length]) variance += noise[(o - 1) % length];
+    allowance[o - first] = tie + 4 * std::sqrt(variance);
+  }
   std::size_t tiling = n;
-  for (std::size_t o = low; o < high; ++o) {
-    if (gain[o - low] < gain[best - low] - tie) continue;
-    earliest = std::min(earliest, o);
-    if ((n - o) % length != 0) continue;
+  std::size_t latest_best = best;
+  for (std::size_t o = first; o <= last; ++o) {
+    const double c = contrast(o);
+    if (c >= best_contrast - 1e-9) latest_best = o;
+    if (c < best_contrast - allowance[o - first] || (n - o) % length != 0) continue;
     const auto distance = [&](std::size_t x) { return x > best ? x - best : best - x; };
-    if (tiling == n || distance(o) <= distance(tiling)) tiling = o;
+    if (tiling == n || distance(o) < distance(tiling)) tiling = o;
   }
-  return tiling != n ? tiling : earliest;
+  std::size_t start = latest_best;
+  if (tiling != n) {
+    start = tiling;
+  } else if (first == 0 && contrast(0) >= best_contrast - allowance[0]) {
+    start = 0;
+  }
+  return std::min(start, n - length);
 }
 
 }  // namespace recpeek

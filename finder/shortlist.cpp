@@ -8,12 +8,12 @@ namespace recpeek {
 namespace {
 
 constexpr std::size_t always_measured = 32;
-constexpr std::size_t best_next = 32;
-constexpr std::size_t best_far = 32;
+constexpr std::size_t best_next = 16;
+constexpr std::size_t best_far = 16;
 // Beyond this many bytes, neighbouring bytes of text or samples are no
 // longer alike.
 constexpr std::size_t local_reach = 256;
-constexpr std::size_t far_terms = 32;
+constexpr std::size_t far_terms = 16;
 
 using scored = std::pair<double, std::size_t>;
 
