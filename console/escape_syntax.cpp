@@ -21,11 +21,15 @@ key_decode alt_opening(std::span<const unsigned char> pending) {
 }
 
 // `scanned` bytes (all of `pending`, or the first `limit`) hold no end.
-// Past the limit exactly `limit` bytes go, however the bytes were read, so
-// that the keys never depend on where a read happened to stop.
+// Past the limit exactly `limit` bytes go and the rest of the sequence is
+// left `open`, however the bytes were read, so that the keys never depend
+// on where a read happened to stop.
 key_decode unfinished(std::span<const unsigned char> pending, std::size_t scanned,
-                      std::size_t limit, bool timed_out) {
-  if (scanned >= limit) return drop(limit);
+                      std::size_t limit, bool timed_out, open_sequence kind) {
+  if (scanned >= limit) {
+    if (timed_out && pending.size() == limit) return drop(limit);
+    return {key_match::complete, NO_KEY, limit, kind};
+  }
   if (pending.size() == 2) return timed_out ? alt_opening(pending) : key_decode{key_match::partial};
   if (timed_out) return drop(pending.size());
   return {key_match::partial};
@@ -58,13 +62,16 @@ key_decode skip_x10_mouse_report(std::span<const unsigned char> pending, bool ti
   // ESC [ M, then button and position as three raw bytes.
   constexpr std::size_t length = 6;
   if (pending.size() >= length) return drop(length);
-  return unfinished(pending, pending.size(), MAX_CONTROL_SEQUENCE, timed_out);
+  return unfinished(pending, pending.size(), MAX_CONTROL_SEQUENCE, timed_out,
+                    open_sequence::control_sequence);
 }
 
 key_decode skip_control_sequence(std::span<const unsigned char> pending, bool timed_out) {
   if (pending.size() > 2 && pending[2] == '[') {
     // The Linux console's function keys: ESC [ [ and one letter.
-    if (pending.size() == 3) return unfinished(pending, 3, MAX_CONTROL_SEQUENCE, timed_out);
+    if (pending.size() == 3)
+      return unfinished(pending, 3, MAX_CONTROL_SEQUENCE, timed_out,
+                        open_sequence::control_sequence);
     return is_final(pending[3]) ? drop(4) : drop(3);
   }
   if (pending.size() > 2 && pending[2] == 'M') return skip_x10_mouse_report(pending, timed_out);
@@ -79,7 +86,7 @@ key_decode skip_control_sequence(std::span<const unsigned char> pending, bool ti
     if (!is_parameter(b) && !is_intermediate(b)) return cut_short(pending, i);
     only_digits = only_digits && is_digit(b);
   }
-  return unfinished(pending, end, MAX_CONTROL_SEQUENCE, timed_out);
+  return unfinished(pending, end, MAX_CONTROL_SEQUENCE, timed_out, open_sequence::control_sequence);
 }
 
 key_decode skip_single_shift(std::span<const unsigned char> pending, bool timed_out) {
@@ -91,7 +98,7 @@ key_decode skip_single_shift(std::span<const unsigned char> pending, bool timed_
     if (b >= 0x20 && b <= 0x7E) return drop(i + 1);
     return cut_short(pending, i);
   }
-  return unfinished(pending, end, MAX_CONTROL_SEQUENCE, timed_out);
+  return unfinished(pending, end, MAX_CONTROL_SEQUENCE, timed_out, open_sequence::single_shift);
 }
 
 key_decode skip_control_string(std::span<const unsigned char> pending, bool timed_out) {
@@ -99,11 +106,34 @@ key_decode skip_control_string(std::span<const unsigned char> pending, bool time
   for (std::size_t i = 2; i < end; ++i) {
     if (pending[i] == BEL) return drop(i + 1);
     if (pending[i] != ESC) continue;
-    if (i + 1 == end) break;  // may be the start of ESC backslash
+    if (i + 1 == pending.size()) break;  // may be the start of ESC backslash
     if (pending[i + 1] == '\\') return drop(i + 2);
     return cut_short(pending, i);  // a new sequence begins
   }
-  return unfinished(pending, end, MAX_CONTROL_STRING, timed_out);
+  // An ESC at the bound stays, so that the rest can still see ESC backslash.
+  if (end == MAX_CONTROL_STRING && pending[end - 1] == ESC)
+    return {key_match::complete, NO_KEY, end - 1, open_sequence::control_string};
+  return unfinished(pending, end, MAX_CONTROL_STRING, timed_out, open_sequence::control_string);
+}
+
+// Whether `b` carries an open sequence on, ends it (`last`), or is not
+// part of it.
+enum class fits { more, last, outside };
+
+fits continues(open_sequence open, unsigned char b) {
+  switch (open) {
+    case open_sequence::control_sequence:
+      if (is_final(b)) return fits::last;
+      return is_parameter(b) || is_intermediate(b) ? fits::more : fits::outside;
+    case open_sequence::single_shift:
+      if (is_parameter(b)) return fits::more;
+      return b >= 0x20 && b <= 0x7E ? fits::last : fits::outside;
+    case open_sequence::control_string:
+    case open_sequence::none:
+      break;
+  }
+  if (b == BEL) return fits::last;
+  return b == ESC ? fits::outside : fits::more;
 }
 
 }  // namespace
@@ -133,6 +163,32 @@ key_decode skip_escape_sequence(std::span<const unsigned char> pending, bool tim
     default:
       return skip_control_string(pending, timed_out);
   }
+}
+
+key_decode skip_rest_of_sequence(std::span<const unsigned char> pending, open_sequence open,
+                                 bool timed_out) {
+  const bool is_string = open == open_sequence::control_string;
+  const std::size_t end = scan_end(pending, is_string ? MAX_CONTROL_STRING : MAX_CONTROL_SEQUENCE);
+  for (std::size_t i = 0; i < end; ++i) {
+    switch (continues(open, pending[i])) {
+      case fits::more:
+        continue;
+      case fits::last:
+        return drop(i + 1);
+      case fits::outside:
+        break;
+    }
+    if (!is_string) return drop(i);
+    // ESC inside a string: ESC backslash ends it, anything else begins a
+    // new sequence.
+    if (i + 1 < pending.size()) return pending[i + 1] == '\\' ? drop(i + 2) : drop(i);
+    if (i > 0) return {key_match::complete, NO_KEY, i, open};
+    return timed_out ? drop(1) : key_decode{key_match::partial};
+  }
+  // No end among these: they go, and the sequence stays open while more
+  // bytes may come or are already waiting.
+  if (timed_out && end == pending.size()) return drop(end);
+  return {key_match::complete, NO_KEY, end, open};
 }
 
 }  // namespace recpeek

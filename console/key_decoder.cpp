@@ -31,7 +31,7 @@ bool bytes_less(const key_sequence& a, const key_sequence& b) {
 // ESC in front of a key is Alt held with it.
 key_decode with_alt(key_decode inner) {
   if (inner.match != key_match::complete) return inner;
-  return {key_match::complete, modified_key(inner.key, MOD_ALT), inner.length + 1};
+  return {key_match::complete, modified_key(inner.key, MOD_ALT), inner.length + 1, inner.open};
 }
 
 }  // namespace
@@ -51,7 +51,13 @@ key_decoder::key_decoder(std::vector<key_sequence> extra, bool utf8) : utf8_(utf
   for (const key_sequence& s : table_) longest_ = std::max(longest_, s.bytes.size());
 }
 
-key_decode key_decoder::decode(std::span<const unsigned char> pending, bool timed_out) const {
+key_decode key_decoder::decode(std::span<const unsigned char> pending, bool timed_out,
+                               open_sequence open) const {
+  if (open != open_sequence::none) {
+    if (pending.empty()) return timed_out ? key_decode{} : key_decode{key_match::partial};
+    const key_decode rest = skip_rest_of_sequence(pending, open, timed_out);
+    if (rest.length > 0 || rest.match == key_match::partial) return rest;
+  }
   if (pending.empty()) return {};
   if (pending[0] == ESC) return decode_escape(pending, timed_out, true);
   return decode_typed_character(pending, utf8_, timed_out);

@@ -20,6 +20,12 @@ struct key_sequence {
   key_code key;
 };
 
+// A control sequence or string longer than the decoder holds, still going
+// on past the bytes already dropped: the rest of it is dropped as it comes,
+// up to its end or a pause of the escape delay, so that none of it is ever
+// taken for keys.
+enum class open_sequence : unsigned char { none, control_sequence, single_shift, control_string };
+
 enum class key_match {
   none,      // nothing at the front of the buffer (it is empty)
   partial,   // the buffer is the start of a longer sequence: read more
@@ -30,6 +36,9 @@ struct key_decode {
   key_match match = key_match::none;
   key_code key = NO_KEY;
   std::size_t length = 0;
+  // What the bytes after these `length` continue; the caller hands it back
+  // with the next bytes.
+  open_sequence open = open_sequence::none;
   bool operator==(const key_decode&) const = default;
 };
 
@@ -46,7 +55,10 @@ class key_decoder {
   // bytes are coming soon: a lone ESC is then the Esc key, and an
   // unfinished sequence is swallowed instead of reported as partial.
   // A complete result covers at least one byte and never more than given.
-  key_decode decode(std::span<const unsigned char> pending, bool timed_out) const;
+  // `open` is what the previous result left open: while it is set, an empty
+  // `pending` is partial, or none once timed out, which also closes it.
+  key_decode decode(std::span<const unsigned char> pending, bool timed_out,
+                    open_sequence open = open_sequence::none) const;
 
  private:
   // `alt_allowed`: an ESC in front may still make this Alt+key.

@@ -36,16 +36,23 @@ bool valid_key(key_code key) {
 }
 
 key_decode checked_decode(const key_decoder& decoder, std::span<const unsigned char> pending,
-                          bool timed_out) {
-  const key_decode result = decoder.decode(pending, timed_out);
-  FUZZ_REQUIRE((result.match == key_match::none) == pending.empty());
+                          bool timed_out, open_sequence open) {
+  const key_decode result = decoder.decode(pending, timed_out, open);
+  const bool nothing = pending.empty() && (timed_out || open == open_sequence::none);
+  FUZZ_REQUIRE((result.match == key_match::none) == nothing);
   if (timed_out) FUZZ_REQUIRE(result.match != key_match::partial);
   if (result.match != key_match::complete) return result;
   FUZZ_REQUIRE(result.length >= 1 && result.length <= pending.size());
   FUZZ_REQUIRE(valid_key(result.key));
   if (result.key == KEY_ESC) FUZZ_REQUIRE(timed_out && pending.size() == 1 && pending[0] == ESC);
-  // The timeout only settles what was still open; a finished answer stands.
-  if (!timed_out) FUZZ_REQUIRE(decoder.decode(pending, true) == result);
+  // The timeout only settles what was still open; a finished answer stands
+  // (a sequence it leaves open may be closed by the timeout, though).
+  if (!timed_out) {
+    const key_decode settled = decoder.decode(pending, true, open);
+    FUZZ_REQUIRE(settled.match == result.match && settled.key == result.key &&
+                 settled.length == result.length);
+    if (result.open == open_sequence::none) FUZZ_REQUIRE(settled.open == open_sequence::none);
+  }
   return result;
 }
 
@@ -57,12 +64,14 @@ std::vector<key_code> feed_stream(const key_decoder& decoder, std::span<const un
   std::vector<unsigned char> pending;
   std::vector<key_code> keys;
   std::size_t delivered = 0;
+  open_sequence open = open_sequence::none;
   auto take = [&](const key_decode& decoded) {
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(decoded.length));
     if (decoded.key != NO_KEY) keys.push_back(decoded.key);
+    open = decoded.open;
   };
   for (;;) {
-    const key_decode decoded = checked_decode(decoder, pending, false);
+    const key_decode decoded = checked_decode(decoder, pending, false, open);
     if (decoded.match == key_match::complete) {
       take(decoded);
       continue;
@@ -78,7 +87,12 @@ std::vector<key_code> feed_stream(const key_decoder& decoder, std::span<const un
       continue;
     }
     if (!waiting) break;
-    const key_decode settled = checked_decode(decoder, pending, true);
+    // Past the escape delay an open sequence with nothing left is over.
+    if (pending.empty()) {
+      open = open_sequence::none;
+      continue;
+    }
+    const key_decode settled = checked_decode(decoder, pending, true, open);
     FUZZ_REQUIRE(settled.match == key_match::complete);
     take(settled);
   }

@@ -343,53 +343,6 @@ const key_case TYPED_TEXT[] = {
 };
 INSTANTIATE_TEST_SUITE_P(KeyDecoderTypedText, KeyDecoderTable, ::testing::ValuesIn(TYPED_TEXT));
 
-// Too long to wait for: the bound's worth of bytes goes at once, whether or
-// not the sequence's end has arrived with it.
-TEST(KeyDecoderOverlong, SequencesBeyondTheBoundAreDroppedWithoutWaiting) {
-  const key_decoder decoder;
-  const std::string digits(40, '1');
-  for (const std::string& s : {"\033[" + digits, "\033O" + digits, "\033[" + digits + "Ax"})
-    EXPECT_EQ(decoder.decode(bytes_of(s), LIVE), dropped(MAX_CONTROL_SEQUENCE)) << hex(s);
-  const std::string title = "\033]0;" + std::string(MAX_CONTROL_STRING, 't') + "\a";
-  EXPECT_EQ(decoder.decode(bytes_of(title), LIVE), dropped(MAX_CONTROL_STRING));
-}
-
-// The keys an over-long sequence leaves must not depend on how the reads
-// split it: whole, byte by byte, or cut just past the bound.
-TEST(KeyDecoderOverlong, ReadSizesDoNotChangeTheKeys) {
-  const key_decoder decoder;
-  const std::string inputs[] = {
-      "\033[" + std::string(31, ')'),
-      "\033[" + std::string(41, '1') + "C",
-      "\033O" + std::string(35, '5') + "P",
-      "\033]0;" + std::string(MAX_CONTROL_STRING, 't') + "\033\\q",
-  };
-  for (const std::string& input : inputs) {
-    std::vector<std::vector<key_code>> results;
-    for (std::size_t piece :
-         {input.size(), std::size_t{1}, MAX_CONTROL_SEQUENCE + 1, MAX_CONTROL_STRING + 1}) {
-      std::vector<unsigned char> pending;
-      std::vector<key_code> keys;
-      std::size_t fed = 0;
-      for (;;) {
-        const key_decode d = decoder.decode(pending, fed == input.size());
-        if (d.match == key_match::complete) {
-          pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(d.length));
-          if (d.key != NO_KEY) keys.push_back(d.key);
-          continue;
-        }
-        if (fed == input.size()) break;
-        const std::size_t n = std::min(piece, input.size() - fed);
-        pending.insert(pending.end(), input.begin() + static_cast<std::ptrdiff_t>(fed),
-                       input.begin() + static_cast<std::ptrdiff_t>(fed + n));
-        fed += n;
-      }
-      results.push_back(keys);
-    }
-    for (const auto& keys : results) EXPECT_EQ(keys, results.front()) << hex(input);
-  }
-}
-
 // Every key that arrives in one piece must also arrive in several.
 TEST(KeyDecoderSplit, EveryPrefixOfAKeyIsPartial) {
   const key_decoder decoder;
@@ -429,14 +382,15 @@ std::vector<key_code> read_keys(const key_decoder& decoder,
   std::vector<key_code> keys;
   std::string buffer;
   std::size_t next_chunk = 0;
+  open_sequence open = open_sequence::none;
   for (int guard = 0; guard < 10000; ++guard) {
+    const bool more = next_chunk < chunks.size();
     if (buffer.empty()) {
-      if (next_chunk == chunks.size()) return keys;
+      if (!more) return keys;
       buffer += chunks[next_chunk++];
       continue;
     }
-    const bool more = next_chunk < chunks.size();
-    const key_decode d = decoder.decode(bytes_of(buffer), !more);
+    const key_decode d = decoder.decode(bytes_of(buffer), !more, open);
     if (d.match == key_match::partial) {
       if (!more) {
         ADD_FAILURE() << "partial although timed out: " << hex(buffer);
@@ -451,9 +405,92 @@ std::vector<key_code> read_keys(const key_decoder& decoder,
     }
     if (d.key != NO_KEY) keys.push_back(d.key);
     buffer.erase(0, d.length);
+    open = d.open;
   }
   ADD_FAILURE() << "no progress";
   return keys;
+}
+
+// `input` in reads of `piece` bytes each.
+std::vector<std::string> in_pieces(const std::string& input, std::size_t piece) {
+  std::vector<std::string> chunks;
+  for (std::size_t at = 0; at < input.size(); at += piece)
+    chunks.push_back(input.substr(at, piece));
+  return chunks;
+}
+
+struct overlong_case {
+  const char* name;
+  std::string input;
+  std::vector<key_code> keys;  // what follows the sequence
+};
+
+void PrintTo(const overlong_case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KeyDecoderOverlong : public ::testing::TestWithParam<overlong_case> {};
+
+// However long, a sequence goes whole, up to its end, and the reads may
+// split it anywhere: whole, byte by byte, or just past either bound.
+TEST_P(KeyDecoderOverlong, SwallowsTheWholeSequenceWhereverTheReadsSplit) {
+  const overlong_case& c = GetParam();
+  const key_decoder decoder;
+  for (std::size_t piece : {c.input.size(), std::size_t{1}, std::size_t{7},
+                            MAX_CONTROL_SEQUENCE + 1, MAX_CONTROL_STRING + 1})
+    EXPECT_EQ(read_keys(decoder, in_pieces(c.input, piece)), c.keys) << "reads of " << piece;
+}
+
+const std::string DIGITS_40(40, '1');
+const std::string TEXT_300(300, 't');
+
+const overlong_case OVERLONG[] = {
+    // 42 bytes whose final byte is q: not the quit key.
+    {"control_sequence_ending_in_q", "\033[" + DIGITS_40 + "q", {}},
+    {"control_sequence_then_a_key", "\033[" + DIGITS_40 + "Ax", {'x'}},
+    {"control_sequence_with_intermediates", "\033[" + std::string(40, ')') + "q" + "Q", {'Q'}},
+    {"control_sequence_cut_by_enter", "\033[" + DIGITS_40 + "\r", {KEY_ENTER}},
+    {"control_sequence_cut_by_a_new_one", "\033[" + DIGITS_40 + "\033[B", {KEY_DOWN}},
+    {"single_shift", "\033O" + DIGITS_40 + "Pq", {'q'}},
+    {"string_ended_by_bel", "\033]0;" + TEXT_300 + "\aq", {'q'}},
+    {"string_ended_by_esc_backslash", "\033]0;" + TEXT_300 + "\033\\q", {'q'}},
+    // ESC of the terminator as the last byte within the bound.
+    {"string_terminator_across_the_bound",
+     "\033]" + std::string(MAX_CONTROL_STRING - 3, 't') + "\033\\q",
+     {'q'}},
+    {"string_cut_by_a_new_sequence", "\033P" + std::string(600, 'x') + "\033[A", {KEY_UP}},
+    {"unfinished_at_the_end", "\033[" + DIGITS_40, {}},
+    {"just_at_the_bound", "\033[" + std::string(MAX_CONTROL_SEQUENCE - 2, '1'), {}},
+};
+INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderOverlong, ::testing::ValuesIn(OVERLONG),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Past the bound the decoder keeps no more than the bound: it drops what
+// it has and says the sequence goes on.
+TEST(KeyDecoderOverlongState, DropsTheBoundAndLeavesTheSequenceOpen) {
+  const key_decoder decoder;
+  const std::string csi = "\033[" + DIGITS_40;
+  EXPECT_EQ(decoder.decode(bytes_of(csi), LIVE),
+            (key_decode{key_match::complete, NO_KEY, MAX_CONTROL_SEQUENCE,
+                        open_sequence::control_sequence}));
+  const std::string title = "\033]0;" + TEXT_300;
+  EXPECT_EQ(
+      decoder.decode(bytes_of(title), LIVE),
+      (key_decode{key_match::complete, NO_KEY, MAX_CONTROL_STRING, open_sequence::control_string}));
+  EXPECT_EQ(decoder.decode({}, LIVE, open_sequence::control_string), PARTIAL);
+  EXPECT_EQ(decoder.decode(bytes_of("tt"), LIVE, open_sequence::control_string),
+            (key_decode{key_match::complete, NO_KEY, 2, open_sequence::control_string}));
+  EXPECT_EQ(decoder.decode(bytes_of("1;2Hq"), LIVE, open_sequence::control_sequence), dropped(4));
+}
+
+// A pause of the escape delay ends an open sequence: what comes after it
+// is keys again.
+TEST(KeyDecoderOverlongState, APauseClosesTheSequence) {
+  const key_decoder decoder;
+  EXPECT_EQ(decoder.decode({}, TIMED, open_sequence::control_sequence), key_decode{});
+  EXPECT_EQ(decoder.decode(bytes_of("11"), TIMED, open_sequence::control_sequence), dropped(2));
+  EXPECT_EQ(decoder.decode(bytes_of("\033"), TIMED, open_sequence::control_string), dropped(1));
+  EXPECT_EQ(decoder.decode(bytes_of("q"), LIVE), done('q', 1));
 }
 
 const std::string MIXED_STREAM =
