@@ -154,4 +154,24 @@ std::optional<pty_exit> pty_session::wait_exit(bench_clock::duration limit) {
   return ended_;
 }
 
+std::optional<pty_exit> pty_session::wait_exit_unread(bench_clock::duration limit) {
+  bench_clock::time_point end = bench_clock::now() + limit;
+  while (!ended_) {
+    bench_clock::time_point now = bench_clock::now();
+    if (now >= end) return std::nullopt;
+    pollfd process{pidfd_, POLLIN, 0};
+    timespec wait = to_timespec(end - now);
+    if (ppoll(&process, 1, &wait, nullptr) > 0) reap();
+  }
+  return ended_;
+}
+
+termios pty_session::modes() const {
+  // The master's side answers with the modes of the program's side.
+  termios modes{};
+  if (tcgetattr(master_, &modes) != 0)
+    throw std::runtime_error(std::string("tcgetattr: ") + std::strerror(errno));
+  return modes;
+}
+
 }  // namespace recpeek::bench

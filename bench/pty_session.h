@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>
@@ -46,6 +47,7 @@ class pty_session {
   pty_session& operator=(const pty_session&) = delete;
 
   bench_clock::time_point started() const { return started_; }
+  pid_t pid() const { return pid_; }
 
   // Reads until `quiet` has passed since the last byte, or since `from` when
   // nothing comes within `first_byte`; never past `from + limit`.
@@ -55,6 +57,11 @@ class pty_session {
   bench_clock::time_point type(std::string_view bytes);
   // Reads on until the program ends; none when it has not within `limit`.
   std::optional<pty_exit> wait_exit(bench_clock::duration limit);
+  // Waits for the end without reading anything, as a terminal that has
+  // stopped reading would; what the program wrote stays to be collected.
+  std::optional<pty_exit> wait_exit_unread(bench_clock::duration limit);
+  // The terminal's modes as they are now (the program's side of it).
+  termios modes() const;
   const std::optional<pty_exit>& ended() const { return ended_; }
 
  private:

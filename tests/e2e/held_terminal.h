@@ -1,0 +1,44 @@
+// The viewer on a pseudo-terminal that the test holds itself, for what a
+// tmux pane cannot do: stop reading the program's output, type a burst of
+// bytes in one write, and see the terminal's modes and the program's wait
+// status once it has ended.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <optional>
+#include <string>
+
+#include "bench/pty_session.h"
+
+namespace recpeek::e2e {
+
+class held_terminal {
+ public:
+  // Runs `sh -c script` on an 80 x 25 xterm-256color terminal in C.UTF-8;
+  // the process is the shell, or what the script execs.
+  explicit held_terminal(const std::string& script);
+
+  // Reads what the program writes until, counted from the start, it holds
+  // `text`; false when it has not within SETTLE_LIMIT.
+  bool read_until(const std::string& text);
+  // Everything read so far.
+  const std::string& output() const { return output_; }
+
+  // All of `bytes` in one write, as a paste or a fast typist sends them.
+  void type(const std::string& bytes);
+
+  // Waits for the process to end without reading its output; its wait
+  // status, or none if it is still running after SETTLE_LIMIT.
+  std::optional<int> wait_status_unread();
+
+  termios modes() const { return session_.modes(); }
+  pid_t pid() const { return session_.pid(); }
+
+ private:
+  bench::pty_session session_;
+  std::string output_;
+};
+
+}  // namespace recpeek::e2e

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "tests/e2e/fixture_data.h"
+#include "tests/e2e/held_terminal.h"
+#include "tests/e2e/shell_script.h"
+#include "tests/e2e/temp_dir.h"
+
+namespace recpeek::e2e {
+namespace {
+
+constexpr char XOFF = '\x13';
+constexpr char XON = '\x11';
+// xterm-256color's way back from the alternate screen.
+constexpr const char* LEAVE_ALTERNATE_SCREEN = "\033[?1049l";
+
+enum class stopped { reader, xoff };
+
+struct stop_case {
+  const char* name;
+  stopped how;
+};
+
+struct ending_case {
+  const char* name;
+  int signal;  // 0: the q key
+};
+
+void PrintTo(const stop_case& c, std::ostream* out) {
+  *out << c.name;
+}
+void PrintTo(const ending_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// Whole pages, back and forth, far more than a terminal's buffer holds.
+std::string many_redraws() {
+  std::string keys;
+  for (int i = 0; i < 100; ++i) keys += "\033[F\033[H";
+  return keys;
+}
+
+class StoppedOutput : public ::testing::TestWithParam<std::tuple<stop_case, ending_case>> {};
+
+// The terminal stops taking the viewer's output in the middle of its
+// redraws; a signal or the quit key must still end it, with its usual
+// status, and leave the terminal's modes as they were. The way back from
+// the alternate screen arrives once the terminal reads again.
+TEST_P(StoppedOutput, EndsAndGivesTheTerminalBack) {
+  const auto& [stop, ending] = GetParam();
+  temp_dir fixtures;
+  fixtures.write_file("count.bin", counting_bytes(64000));
+  // No core file from SIGQUIT in the fixtures.
+  held_terminal terminal("cd " + shell_quote(fixtures.path()) + " && ulimit -c 0; exec " +
+                         recpeek_command("count.bin"));
+  ASSERT_TRUE(terminal.read_until("length: 16")) << terminal.output();
+
+  if (stop.how == stopped::xoff) terminal.type(std::string(1, XOFF));
+  terminal.type(many_redraws());
+  if (ending.signal != 0)
+    ASSERT_EQ(kill(terminal.pid(), ending.signal), 0);
+  else
+    terminal.type("q");
+
+  std::optional<int> status = terminal.wait_status_unread();
+  if (!status) {
+    ADD_FAILURE() << "still running while its output is stopped";
+    return;
+  }
+  if (ending.signal != 0) {
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == ending.signal)
+        << "wait status " << *status;
+  } else {
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+  }
+  const termios modes = terminal.modes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(modes.c_iflag & ICRNL);
+  EXPECT_TRUE(modes.c_iflag & IXON);
+  EXPECT_TRUE(modes.c_oflag & ONLCR);
+
+  if (stop.how == stopped::xoff) terminal.type(std::string(1, XON));
+  EXPECT_TRUE(terminal.read_until(LEAVE_ALTERNATE_SCREEN));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, StoppedOutput,
+    ::testing::Combine(::testing::Values(stop_case{"reader_stopped", stopped::reader},
+                                         stop_case{"xoff", stopped::xoff}),
+                       ::testing::Values(ending_case{"SIGTERM", SIGTERM},
+                                         ending_case{"SIGHUP", SIGHUP},
+                                         ending_case{"SIGINT", SIGINT},
+                                         ending_case{"SIGQUIT", SIGQUIT}, ending_case{"q", 0})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+}  // namespace
+}  // namespace recpeek::e2e
