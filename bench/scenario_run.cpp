@@ -80,11 +80,15 @@ run_sample run_scenario(const scenario& s, const pty_setup& setup, const run_tim
   show_screen(screens, screen, setup.rows, "the start of " + s.name);
 
   for (const key_step& step : s.keys) {
-    std::optional<std::string> bytes = key_bytes(step.key, screen.application_cursor_keys());
+    std::optional<std::string> bytes =
+        step.bytes.empty() ? key_bytes(step.key, screen.application_cursor_keys()) : step.bytes;
     if (!bytes) return fail("no such key: " + step.key);
     screen_text before = screen.cells();
     bench_clock::time_point sent = session->type(*bytes);
-    pty_output out = session->collect(sent, timing.quiet, timing.quiet, timing.key_limit);
+    // A paste ends in a key that draws: its answer is waited for, however
+    // long the bytes before it take.
+    const auto first_byte = step.bytes.empty() ? timing.quiet : timing.key_limit;
+    pty_output out = session->collect(sent, first_byte, timing.quiet, timing.key_limit);
     key_sample k;
     k.bytes = out.bytes.size();
     k.change = compare_screens(before, screen.cells(), setup.cols);

@@ -25,6 +25,16 @@ std::vector<key_step> paging_keys() {
   return keys;
 }
 
+// 100 kB pasted into the viewer, of characters that are no command, and
+// PgDn at the end, whose answer times reading the whole paste.
+key_step paste_then_page_down() {
+  const std::string unbound = "bcefgijkmprstuvwxyz0123456789,.;-";
+  std::string bytes;
+  while (bytes.size() < 100000) bytes += unbound;
+  bytes.resize(100000);
+  return {"paste-100kB+PgDn", no_goal, bytes + "\x1b[6~"};
+}
+
 }  // namespace
 
 program_suite recpeek_suite(const std::string& binary, const suite_files& files) {
@@ -59,6 +69,7 @@ program_suite recpeek_suite(const std::string& binary, const suite_files& files)
        "Esc"},
       {"refused-L", {binary, "-99", files.short_data}, {{"L", silent_goal}}, "Esc"},
       {"refused-l", {binary, "-1", files.data}, {{"l", silent_goal}, {"o", silent_goal}}, "Esc"},
+      {"paste", {binary, files.data}, {{"PgDn", no_goal}, paste_then_page_down()}, "Esc"},
   };
   return suite;
 }

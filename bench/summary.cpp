@@ -126,14 +126,18 @@ program_summary summarize_program(const program_suite& suite,
   out.program = suite.program;
   out.goals = suite.goals;
   std::vector<double> start, exit, rss, latency;
-  for (const auto& runs : runs_by_scenario) {
-    for (const run_sample* run : completed(runs)) {
+  for (std::size_t s = 0; s < runs_by_scenario.size(); ++s) {
+    const std::vector<key_step>& steps = suite.scenarios[s].keys;
+    for (const run_sample* run : completed(runs_by_scenario[s])) {
       ++out.runs;
       start.push_back(run->start_ms);
       if (run->exit_ms) exit.push_back(*run->exit_ms);
       rss.push_back(static_cast<double>(run->max_rss_kb));
-      for (const auto& key : run->keys)
-        if (key.latency_ms) latency.push_back(*key.latency_ms);
+      // A paste is many keys at once: its own row shows it, not the
+      // latency of one key.
+      for (std::size_t k = 0; k < run->keys.size() && k < steps.size(); ++k)
+        if (run->keys[k].latency_ms && steps[k].bytes.empty())
+          latency.push_back(*run->keys[k].latency_ms);
     }
   }
   out.start_ms = median(start);

@@ -14,9 +14,8 @@ constexpr std::chrono::milliseconds QUIET{10};
 }  // namespace
 
 held_terminal::held_terminal(const std::string& script)
-    : session_({"sh", "-c", script}, bench::pty_setup{}, [](std::string_view) {
-        return std::string();
-      }) {}
+    : session_({"sh", "-c", script}, bench::pty_setup{},
+               [](std::string_view) { return std::string(); }) {}
 
 bool held_terminal::read_until(const std::string& text) {
   auto deadline = bench::bench_clock::now() + SETTLE_LIMIT;
