@@ -20,34 +20,38 @@ int escape_delay_ms() {
 }  // namespace
 
 key_reader::key_reader(std::vector<key_sequence> terminal_keys, bool utf8)
-    : decoder_(std::move(terminal_keys), utf8), escape_delay_ms_(escape_delay_ms()) {}
+    : decoder_(std::move(terminal_keys), utf8), escape_delay_(escape_delay_ms()) {}
 
-key_code key_reader::next(const input_source& wait) {
+std::optional<key_code> key_reader::take() {
   for (;;) {
-    key_decode decoded = decoder_.decode(pending_, false);
-    if (decoded.match == key_match::complete) {
-      pending_.erase(pending_.begin(),
-                     pending_.begin() + static_cast<std::ptrdiff_t>(decoded.length));
-      if (decoded.key != NO_KEY) return decoded.key;
-      continue;
-    }
-    bool partial = decoded.match == key_match::partial;
-    switch (wait(partial ? escape_delay_ms_ : -1, pending_)) {
-      case input_wait::failed:
-        return SESSION_ENDED;
-      case input_wait::interrupted:
-        return NO_KEY;
-      case input_wait::ready:
-        break;
-      case input_wait::timeout: {
-        decoded = decoder_.decode(pending_, true);
-        std::size_t length = std::min(std::max<std::size_t>(decoded.length, 1), pending_.size());
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
-        if (decoded.match == key_match::complete && decoded.key != NO_KEY) return decoded.key;
-        break;
-      }
-    }
+    const key_decode decoded = decoder_.decode(pending_, false, open_);
+    if (decoded.match != key_match::complete) return std::nullopt;
+    pending_.erase(pending_.begin(),
+                   pending_.begin() + static_cast<std::ptrdiff_t>(decoded.length));
+    open_ = decoded.open;
+    if (decoded.key != NO_KEY) return decoded.key;
   }
+}
+
+int key_reader::wait_ms(clock::time_point now) const {
+  if (pending_.empty() && open_ == open_sequence::none) return -1;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(last_byte_ + escape_delay_ - now);
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+void key_reader::add(unsigned char byte, clock::time_point now) {
+  pending_.push_back(byte);
+  last_byte_ = now;
+}
+
+std::optional<key_code> key_reader::time_out() {
+  const key_decode decoded = decoder_.decode(pending_, true, open_);
+  const std::size_t length = std::min(std::max<std::size_t>(decoded.length, 1), pending_.size());
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+  open_ = pending_.empty() ? open_sequence::none : decoded.open;
+  if (decoded.match == key_match::complete && decoded.key != NO_KEY) return decoded.key;
+  return std::nullopt;
 }
 
 }  // namespace recpeek

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <ctime>
 
+#include "console/system_call.h"
+
 namespace recpeek {
 namespace {
 
@@ -36,6 +38,11 @@ extern "C" void on_signal(int number) {
 constexpr std::array<int, signal_watch::HANDLED> HANDLED_SIGNALS = {
     SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
 
+// An ignored window change or continue still asks for a repaint.
+bool may_stay_ignored(int number) {
+  return number != SIGWINCH && number != SIGCONT;
+}
+
 sigset_t handled_set() {
   sigset_t set;
   sigemptyset(&set);
@@ -60,17 +67,47 @@ struct sigaction handler_action() {
 
 }  // namespace
 
-void signal_watch::install() {
+bool signal_watch::install() {
   sigset_t set = handled_set();
-  sigprocmask(SIG_BLOCK, &set, &saved_mask_);
+  if (sigprocmask(SIG_BLOCK, &set, &saved_mask_) != 0) return false;
   struct sigaction action = handler_action();
-  for (std::size_t i = 0; i < HANDLED_SIGNALS.size(); ++i)
-    sigaction(HANDLED_SIGNALS[i], &action, &saved_actions_[i]);
+  for (std::size_t i = 0; i < HANDLED_SIGNALS.size(); ++i) {
+    const int number = HANDLED_SIGNALS[i];
+    bool ok = sigaction(number, nullptr, &saved_actions_[i]) == 0;
+    if (ok && saved_actions_[i].sa_handler == SIG_IGN && may_stay_ignored(number)) continue;
+    ok = ok && sigaction(number, &action, nullptr) == 0;
+    if (!ok) {
+      const int error = errno;
+      restore(0);
+      errno = error;
+      return false;
+    }
+    installed_[i] = true;
+  }
+  return true;
 }
 
-void signal_watch::restore() {
-  for (std::size_t i = 0; i < HANDLED_SIGNALS.size(); ++i)
-    sigaction(HANDLED_SIGNALS[i], &saved_actions_[i], nullptr);
+void signal_watch::restore(int ending) {
+  // Nothing here can usefully fail: the signal numbers are valid and the
+  // actions are the ones the system gave us.
+  for (std::size_t i = 0; i < HANDLED_SIGNALS.size(); ++i) {
+    if (!installed_[i]) continue;
+    installed_[i] = false;
+    if (HANDLED_SIGNALS[i] == ending) {
+      struct sigaction fatal {};
+      fatal.sa_handler = SIG_DFL;
+      sigaction(ending, &fatal, nullptr);
+    } else {
+      sigaction(HANDLED_SIGNALS[i], &saved_actions_[i], nullptr);
+    }
+  }
+  if (ending != 0) {
+    // Pending while blocked, delivered the moment the mask lets it through.
+    raise(ending);
+    sigset_t mask = saved_mask_;
+    sigdelset(&mask, ending);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+  }
   sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
 }
 
@@ -86,38 +123,46 @@ signal_events signal_watch::take() {
   return events;
 }
 
-void signal_watch::stop_here() {
-  signal(SIGTSTP, SIG_DFL);
+bool signal_watch::stop_here() {
+  struct sigaction stop_default {};
+  stop_default.sa_handler = SIG_DFL;
+  if (sigaction(SIGTSTP, &stop_default, nullptr) != 0) return false;
   raise(SIGTSTP);
   sigset_t stop = just(SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  if (sigprocmask(SIG_UNBLOCK, &stop, nullptr) != 0) return false;
   // Stopped here until continued.
-  sigprocmask(SIG_BLOCK, &stop, nullptr);
   struct sigaction action = handler_action();
-  sigaction(SIGTSTP, &action, nullptr);
+  if (sigprocmask(SIG_BLOCK, &stop, nullptr) != 0 || sigaction(SIGTSTP, &action, nullptr) != 0)
+    return false;
   // The SIGCONT that woke us is waiting; it asks for nothing more.
   sigset_t cont = just(SIGCONT);
   timespec zero{};
   sigtimedwait(&cont, nullptr, &zero);
   continued = 0;
+  return true;
 }
 
-input_wait signal_watch::wait_for_input(int fd, int timeout_ms,
-                                        std::vector<unsigned char>& into) const {
-  pollfd pfd{fd, POLLIN, 0};
+terminal_event signal_watch::wait(int fd, int timeout_ms, bool output_waiting,
+                                  unsigned char& byte) const {
+  const short wanted = static_cast<short>(POLLIN | (output_waiting ? POLLOUT : 0));
+  pollfd pfd{fd, wanted, 0};
   timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
   int n = ppoll(&pfd, 1, timeout_ms < 0 ? nullptr : &limit, &saved_mask_);
-  if (n < 0) return errno == EINTR ? input_wait::interrupted : input_wait::failed;
-  if (n == 0) return input_wait::timeout;
-  if ((pfd.revents & POLLIN) == 0) return input_wait::failed;
-  unsigned char buffer[256];
-  ssize_t got = ::read(fd, buffer, sizeof buffer);
-  if (got > 0) {
-    into.insert(into.end(), buffer, buffer + got);
-    return input_wait::ready;
+  if (n < 0) return errno == EINTR ? terminal_event::interrupted : terminal_event::failed;
+  if (n == 0) return terminal_event::timeout;
+  // Output first: the frame goes out before the next key is read, unless
+  // the terminal stops taking it.
+  if (pfd.revents & POLLOUT) return terminal_event::writable;
+  if ((pfd.revents & POLLIN) == 0) {
+    errno = EIO;
+    return terminal_event::failed;
   }
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return input_wait::interrupted;
-  return input_wait::failed;
+  // One byte: the decoder asks for the next one when it needs it.
+  ssize_t got = ::read(fd, &byte, 1);
+  if (got == 1) return terminal_event::input;
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return terminal_event::interrupted;
+  if (got == 0) errno = EIO;
+  return terminal_event::failed;
 }
 
 }  // namespace recpeek

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 
 #include "console/frame_writer.h"
 #include "console/key_reader.h"
 #include "console/signal_watch.h"
+#include "console/system_call.h"
 #include "console/terminal_output.h"
 #include "console/terminal_profile.h"
 #include "console/tty_modes.h"
@@ -31,10 +33,17 @@ struct terminal_backend::impl {
   bool taken_over = false;
   bool gone = false;
   int status = 0;
+  int end_signal = 0;
+  std::string failure;
 
+  // The grid the viewer presented last, and the one the queued output
+  // draws; a frame is due when they differ.
   screen_grid grid{};
   row_range scrolling;
   bool have_grid = false;
+  screen_grid drawn{};
+  row_range drawn_scrolling;
+  bool drawn_current = false;
 
   impl(int tty, terminal_profile found, int rows, int cols)
       : fd(tty),
@@ -51,21 +60,35 @@ struct terminal_backend::impl {
     writer.resize(rows, cols);
   }
 
+  // A system call on the terminal failed: the session ends, and the
+  // terminal is given back as far as it still can be.
+  void lose(const char* call) {
+    if (failure.empty()) failure = failed(call);
+    gone = true;
+    end(STATUS_TERMINAL_GONE);
+  }
+
   // After the modes in force have been saved.
   void enter() {
-    modes.set_for_viewer();
     taken_over = true;
+    if (!modes.set_for_viewer()) {
+      lose("tcsetattr");
+      return;
+    }
     output.add(profile.terminfo.enter_screen());
     fit_to_window();
   }
 
   void take_over() {
-    if (taken_over || gone) return;
+    if (taken_over || gone || status != 0) return;
     if (!modes.save()) {
-      end(STATUS_TERMINAL_GONE);
+      lose("tcgetattr");
       return;
     }
-    signals.install();
+    if (!signals.install()) {
+      lose("sigaction");
+      return;
+    }
     enter();
   }
 
@@ -73,32 +96,38 @@ struct terminal_backend::impl {
   void give_back(bool keep_handlers) {
     if (!taken_over) return;
     taken_over = false;
+    // What has not gone out is an old frame: worthless now, and a terminal
+    // that has stopped reading would never take it anyway.
+    output.discard();
+    modes.discard_output();
     output.add(profile.terminfo.leave_screen());
-    output.flush();
-    modes.restore(gone);
-    if (!keep_handlers) signals.restore();
+    // Room can only be lacking now if an XOFF stopped the output.
+    if (output.write_some() == write_result::blocked && modes.restart_output())
+      output.write_some();
+    output.discard();
+    if (!modes.restore() && !gone) lose("tcsetattr");
+    drawn_current = false;
+    if (!keep_handlers) signals.restore(end_signal);
   }
 
   void end(int exit_status) {
     if (status == 0) status = exit_status;
   }
 
-  void terminal_gone() {
-    gone = true;
-    end(STATUS_TERMINAL_GONE);
-  }
-
   void repaint() {
     writer.invalidate();
-    if (have_grid) output.add(writer.frame(grid, scrolling));
+    drawn_current = false;
   }
 
   void suspend() {
     give_back(true);
-    signals.stop_here();
+    if (!signals.stop_here()) {
+      lose("sigaction");
+      return;
+    }
     // Whoever had the terminal meanwhile may have left other modes.
     if (!modes.save()) {
-      terminal_gone();
+      lose("tcgetattr");
       return;
     }
     enter();
@@ -110,6 +139,7 @@ struct terminal_backend::impl {
   bool handle_signals() {
     signal_events caught = signals.take();
     if (caught.end_signal != 0) {
+      end_signal = caught.end_signal;
       end(128 + caught.end_signal);
       return false;
     }
@@ -120,37 +150,70 @@ struct terminal_backend::impl {
     }
     if (caught.continued) {
       // Whoever had the terminal meanwhile may have changed its modes.
-      modes.set_for_viewer();
+      if (!modes.set_for_viewer()) lose("tcsetattr");
       output.add(profile.terminfo.resume_screen());
       repaint();
     }
     return !gone;
   }
 
+  // Queues the frame for the grid presented last, unless it is drawn.
+  void draw() {
+    if (!have_grid || (drawn_current && grid == drawn && scrolling == drawn_scrolling)) return;
+    output.add(writer.frame(grid, scrolling));
+    drawn = grid;
+    drawn_scrolling = scrolling;
+    drawn_current = true;
+  }
+
   key_code next_key() {
-    const input_source wait = [this](int timeout_ms, std::vector<unsigned char>& into) {
-      return signals.wait_for_input(fd, timeout_ms, into);
-    };
     for (;;) {
       if (!handle_signals()) return SESSION_ENDED;
-      if (!output.empty() && !output.flush()) {
-        terminal_gone();
-        return SESSION_ENDED;
+      if (output.empty()) draw();
+      if (!output.empty()) {
+        write_result written = output.write_some();
+        if (written == write_result::failed) {
+          lose("write");
+          return SESSION_ENDED;
+        }
+        // A newer grid may be waiting for this frame to be out.
+        if (written == write_result::done) continue;
       }
-      key_code key = keys.next(wait);
-      if (key == SESSION_ENDED) {
-        terminal_gone();
-        return SESSION_ENDED;
+      if (std::optional<key_code> key = keys.take()) return *key;
+      unsigned char byte = 0;
+      const int wait_ms = keys.wait_ms(key_reader::clock::now());
+      switch (signals.wait(fd, wait_ms, !output.empty(), byte)) {
+        case terminal_event::input:
+          keys.add(byte, key_reader::clock::now());
+          break;
+        case terminal_event::timeout:
+          if (std::optional<key_code> key = keys.time_out()) return *key;
+          break;
+        case terminal_event::failed:
+          lose("read");
+          return SESSION_ENDED;
+        case terminal_event::writable:
+        case terminal_event::interrupted:
+          break;
       }
-      if (key != NO_KEY) return key;
     }
   }
 };
 
-std::unique_ptr<terminal_backend> terminal_backend::open() {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  auto profile = terminal_profile::look_up(fd);
+std::unique_ptr<terminal_backend> terminal_backend::open(std::string& why_not) {
+  int fd = retried([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); });
+  if (fd < 0) {
+    why_not = failed("/dev/tty");
+    return nullptr;
+  }
+  // Our own open file description: the shell's descriptors stay blocking.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+    why_not = failed("/dev/tty");
+    ::close(fd);
+    return nullptr;
+  }
+  auto profile = terminal_profile::look_up(fd, why_not);
   if (!profile) {
     ::close(fd);
     return nullptr;
@@ -172,7 +235,6 @@ void terminal_backend::present(const screen_grid& grid, row_range scrolling) {
   self_->grid = grid;
   self_->scrolling = scrolling;
   self_->have_grid = true;
-  self_->output.add(self_->writer.frame(grid, scrolling));
 }
 
 key_code terminal_backend::wait_key() {
@@ -187,6 +249,10 @@ int terminal_backend::end_status() const {
 
 void terminal_backend::release() {
   self_->give_back(false);
+}
+
+const std::string& terminal_backend::failure() const {
+  return self_->failure;
 }
 
 }  // namespace recpeek

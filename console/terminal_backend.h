@@ -2,6 +2,12 @@
 // (/dev/tty), described by its terminfo entry. It puts together the parts
 // that each do one job: the tty's modes and the signals (the parts tied to
 // POSIX), the key reader, the frame writer and the output queue.
+//
+// It never waits on the terminal with the signals shut out: output goes out
+// as the terminal takes it, keys are read while it takes none, and a frame
+// is built only once the one before it is out, so that a terminal that has
+// stopped reading (XOFF, a stalled link) still lets a signal or the quit key
+// end the session at once.
 #pragma once
 
 #include <memory>
@@ -14,8 +20,9 @@ namespace recpeek {
 class terminal_backend final : public console_backend {
  public:
   // Opens /dev/tty and reads the terminfo entry named by TERM without
-  // changing the terminal yet; nullptr when either fails.
-  static std::unique_ptr<terminal_backend> open();
+  // changing the terminal yet; nullptr when either fails, with `why_not`
+  // saying why in a few words.
+  static std::unique_ptr<terminal_backend> open(std::string& why_not);
   ~terminal_backend() override;
 
   terminal_backend(const terminal_backend&) = delete;
@@ -32,7 +39,14 @@ class terminal_backend final : public console_backend {
   void restore_user_screen() override { release(); }
 
   // Gives the terminal back as it was found; safe to call more than once.
+  // The output not yet sent is dropped, the way back from the alternate
+  // screen is queued for when the terminal reads again and the modes are
+  // set back without waiting for it. When a signal ended the session, the
+  // process then dies of that signal here.
   void release();
+  // Why the terminal was lost, when it was ("read: Input/output error");
+  // empty otherwise.
+  const std::string& failure() const;
 
  private:
   struct impl;

@@ -2,25 +2,31 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "console/system_call.h"
 
 namespace recpeek {
 
-bool terminal_output::flush() {
-  std::size_t done = 0;
-  while (done < queued_.size()) {
-    ssize_t n = ::write(fd_, queued_.data() + done, queued_.size() - done);
+write_result terminal_output::write_some() {
+  while (sent_ < queued_.size()) {
+    ssize_t n =
+        retried([&] { return ::write(fd_, queued_.data() + sent_, queued_.size() - sent_); });
     if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
+      sent_ += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return write_result::blocked;
     } else {
-      queued_.clear();
-      return false;
+      if (n == 0) errno = EIO;
+      discard();
+      return write_result::failed;
     }
   }
+  discard();
+  return write_result::done;
+}
+
+void terminal_output::discard() {
   queued_.clear();
-  return true;
+  sent_ = 0;
 }
 
 }  // namespace recpeek

@@ -16,8 +16,8 @@ bool locale_is_utf8() {
 
 }  // namespace
 
-std::optional<terminal_profile> terminal_profile::look_up(int fd) {
-  std::optional<terminfo_entry> entry = terminfo_entry::load(fd);
+std::optional<terminal_profile> terminal_profile::look_up(int fd, std::string& why_not) {
+  std::optional<terminfo_entry> entry = terminfo_entry::load(fd, &why_not);
   if (!entry) return std::nullopt;
   return terminal_profile{std::move(*entry), locale_is_utf8()};
 }

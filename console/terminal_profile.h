@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console/terminfo.h"
@@ -13,8 +14,8 @@ struct terminal_profile {
   terminfo_entry terminfo;
   bool utf8 = false;
 
-  // Empty when TERM names no usable entry.
-  static std::optional<terminal_profile> look_up(int fd);
+  // Empty when TERM names no usable entry, with `why_not` saying why.
+  static std::optional<terminal_profile> look_up(int fd, std::string& why_not);
 
   // The size the terminal reports, else the one its entry gives.
   std::pair<int, int> size(std::optional<std::pair<int, int>> reported) const {

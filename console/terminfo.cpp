@@ -1,5 +1,6 @@
 #include "console/terminfo.h"
 
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 
@@ -52,11 +53,18 @@ constexpr key_capability KEY_CAPABILITIES[] = {
 
 }  // namespace
 
-std::optional<terminfo_entry> terminfo_entry::load(int fd) {
-  if (!terminfo_database::set_up(fd)) return std::nullopt;
+std::optional<terminfo_entry> terminfo_entry::load(int fd, std::string* why_not) {
+  auto refuse = [why_not](std::string reason) -> std::optional<terminfo_entry> {
+    if (why_not != nullptr) *why_not = std::move(reason);
+    return std::nullopt;
+  };
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return refuse("TERM is not set");
+  if (!terminfo_database::set_up(fd))
+    return refuse(std::string("the terminfo entry for ") + term + " was not found");
   terminfo_entry entry;
   entry.cup_ = string_capability("cup");
-  if (entry.cup_.empty()) return std::nullopt;
+  if (entry.cup_.empty()) return refuse(std::string(term) + " cannot move its cursor");
   entry.csr_ = string_capability("csr");
   entry.hpa_ = string_capability("hpa");
   entry.cuf_ = string_capability("cuf");

@@ -20,8 +20,9 @@ std::string without_padding(const std::string& capability);
 class terminfo_entry {
  public:
   // Reads the entry named by TERM for the terminal on `fd`, printing
-  // nothing; empty when there is none or it cannot address the cursor.
-  static std::optional<terminfo_entry> load(int fd);
+  // nothing; empty when there is none or it cannot address the cursor, and
+  // then `why_not`, when given, says which.
+  static std::optional<terminfo_entry> load(int fd, std::string* why_not = nullptr);
 
   terminal_caps caps() const;
   // The keys' sequences with their PC key codes.

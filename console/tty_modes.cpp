@@ -2,13 +2,19 @@
 
 #include <sys/ioctl.h>
 
+#include "console/system_call.h"
+
 namespace recpeek {
 
 bool tty_modes::save() {
-  return tcgetattr(fd_, &saved_) == 0;
+  return retried([&] { return tcgetattr(fd_, &saved_); }) == 0;
 }
 
-void tty_modes::set_for_viewer() const {
+bool tty_modes::set(const termios& modes) const {
+  return retried([&] { return tcsetattr(fd_, TCSANOW, &modes); }) == 0;
+}
+
+bool tty_modes::set_for_viewer() const {
   termios modes = saved_;
   modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   modes.c_iflag &= static_cast<tcflag_t>(~ICRNL);
@@ -17,16 +23,26 @@ void tty_modes::set_for_viewer() const {
   modes.c_oflag &= static_cast<tcflag_t>(~ONLCR);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
-  tcsetattr(fd_, TCSADRAIN, &modes);
+  return set(modes);
 }
 
-void tty_modes::restore(bool at_once) const {
-  tcsetattr(fd_, at_once ? TCSANOW : TCSADRAIN, &saved_);
+bool tty_modes::restore() const {
+  return set(saved_);
+}
+
+bool tty_modes::discard_output() const {
+  return retried([&] { return tcflush(fd_, TCOFLUSH); }) == 0;
+}
+
+bool tty_modes::restart_output() const {
+  termios modes = saved_;
+  modes.c_iflag &= static_cast<tcflag_t>(~IXON);
+  return set(modes);
 }
 
 std::optional<std::pair<int, int>> tty_modes::window_size() const {
   winsize ws{};
-  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+  if (retried([&] { return ioctl(fd_, TIOCGWINSZ, &ws); }) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     return std::pair<int, int>{ws.ws_row, ws.ws_col};
   return std::nullopt;
 }

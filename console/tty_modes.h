@@ -1,6 +1,10 @@
 // The terminal's line discipline: its modes as the user had them, the modes
-// the viewer reads keys in, and the window size. A console for a system
-// without POSIX terminals replaces this file and signal_watch.
+// the viewer reads keys in, its output queue and the window size. A console
+// for a system without POSIX terminals replaces this file and signal_watch.
+//
+// Modes are always set at once (TCSANOW): a terminal that has stopped
+// reading would never let a drain finish, and Linux applies the output
+// modes as bytes are written, not as they leave.
 #pragma once
 
 #include <termios.h>
@@ -14,18 +18,26 @@ class tty_modes {
  public:
   explicit tty_modes(int fd) : fd_(fd) {}
 
-  // Remembers the modes in force; false when the terminal is gone.
+  // Remembers the modes in force; false (errno set) when they cannot be
+  // read.
   bool save();
   // Keys one at a time and unechoed, Enter as CR; the signal keys stay.
-  void set_for_viewer() const;
-  // Gives back the modes `save` found: after the output has drained, or at
-  // once when the terminal is gone and nothing would ever drain.
-  void restore(bool at_once) const;
+  bool set_for_viewer() const;
+  // Gives back the modes `save` found.
+  bool restore() const;
+
+  // Drops what is written but not yet sent.
+  bool discard_output() const;
+  // Sends output again that an XOFF from the terminal has stopped: Linux
+  // restarts it when IXON goes off; `restore` puts IXON back.
+  bool restart_output() const;
 
   // Rows and columns, when the terminal reports them.
   std::optional<std::pair<int, int>> window_size() const;
 
  private:
+  bool set(const termios& modes) const;
+
   int fd_;
   termios saved_{};
 };

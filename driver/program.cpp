@@ -66,7 +66,11 @@ int run_program(std::span<const char* const> arguments, const program_io& io) {
   }
 
   if (io.terminal == nullptr) {
-    std::fprintf(io.standard_error, "recpeek: couldn't open the terminal, aborting\n");
+    if (io.terminal_failure.empty())
+      std::fprintf(io.standard_error, "recpeek: couldn't open the terminal, aborting\n");
+    else
+      std::fprintf(io.standard_error, "recpeek: couldn't open the terminal (%s), aborting\n",
+                   io.terminal_failure.c_str());
     return EXIT_CANNOT_OPEN;
   }
   console con(*io.terminal);

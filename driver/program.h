@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "console/console.h"
 #include "driver/load_input.h"
@@ -22,6 +23,8 @@ struct program_io {
   // one changes nothing on the screen, so the caller may open it before the
   // input is known to be readable.
   console_backend* terminal = nullptr;
+  // Why there is none, in a few words, when that is known.
+  std::string terminal_failure;
   data_allocator allocate = allocate_data;
 };
 

@@ -14,16 +14,30 @@ constexpr std::chrono::milliseconds QUIET{10};
 }  // namespace
 
 held_terminal::held_terminal(const std::string& script)
-    : session_({"sh", "-c", script}, bench::pty_setup{},
-               [](std::string_view) { return std::string(); }) {}
+    : screen_(bench::pty_setup{}.rows, bench::pty_setup{}.cols),
+      session_({"sh", "-c", script}, bench::pty_setup{}, [this](std::string_view bytes) {
+        screen_.feed(bytes);
+        return screen_.take_replies();
+      }) {}
+
+bool held_terminal::read_round(bench::bench_clock::time_point since) {
+  auto now = bench::bench_clock::now();
+  if (now >= since + SETTLE_LIMIT) return false;
+  output_ += session_.collect(now, ROUND, QUIET, ROUND).bytes;
+  return true;
+}
 
 bool held_terminal::read_until(const std::string& text) {
-  auto deadline = bench::bench_clock::now() + SETTLE_LIMIT;
-  while (output_.find(text) == std::string::npos) {
-    auto now = bench::bench_clock::now();
-    if (now >= deadline) return false;
-    output_ += session_.collect(now, ROUND, QUIET, ROUND).bytes;
-  }
+  auto since = bench::bench_clock::now();
+  while (output_.find(text) == std::string::npos)
+    if (!read_round(since)) return false;
+  return true;
+}
+
+bool held_terminal::read_until_row(int row, const std::string& text) {
+  auto since = bench::bench_clock::now();
+  while (screen_.row_text(row).find(text) == std::string::npos)
+    if (!read_round(since)) return false;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/pty_session.h"
+#include "bench/vt_tracker.h"
 
 namespace recpeek::e2e {
 
@@ -23,6 +24,9 @@ class held_terminal {
   // Reads what the program writes until, counted from the start, it holds
   // `text`; false when it has not within SETTLE_LIMIT.
   bool read_until(const std::string& text);
+  // Reads until screen row `row` (from 0) contains `text`; false when it
+  // has not within SETTLE_LIMIT.
+  bool read_until_row(int row, const std::string& text);
   // Everything read so far.
   const std::string& output() const { return output_; }
 
@@ -37,6 +41,10 @@ class held_terminal {
   pid_t pid() const { return session_.pid(); }
 
  private:
+  // Reads one short round; false once SETTLE_LIMIT from `since` is past.
+  bool read_round(bench::bench_clock::time_point since);
+
+  bench::vt_tracker screen_;
   bench::pty_session session_;
   std::string output_;
 };

@@ -14,6 +14,8 @@
 namespace recpeek::e2e {
 namespace {
 
+constexpr int STATUS_ROW = 24;
+
 struct sequence_case {
   const char* name;
   std::string bytes;
@@ -33,10 +35,11 @@ TEST_P(LongSequence, IsSwallowedWholeAndQuitsNothing) {
   fixtures.write_file("count.bin", counting_bytes(64));
   held_terminal terminal("cd " + shell_quote(fixtures.path()) + " && exec " +
                          recpeek_command("count.bin"));
-  ASSERT_TRUE(terminal.read_until("length: 16")) << terminal.output();
+  ASSERT_TRUE(terminal.read_until_row(STATUS_ROW, "length: 16")) << terminal.output();
 
   terminal.type(c.bytes + "L");
-  EXPECT_TRUE(terminal.read_until("length: 17")) << "the sequence was taken for keys";
+  EXPECT_TRUE(terminal.read_until_row(STATUS_ROW, "length: 17"))
+      << "the sequence was taken for keys";
   terminal.type("q");
   std::optional<int> status = terminal.wait_status_unread();
   ASSERT_TRUE(status.has_value());
