@@ -20,8 +20,8 @@ struct signal_events {
 };
 
 enum class terminal_event {
-  input,        // a byte has been read
-  writable,     // there is room for output again
+  input,     // a byte has been read
+  writable,  // there is room for output again
   timeout,
   interrupted,  // by a signal: see `take`
   failed,       // the terminal is gone; errno says why

@@ -102,8 +102,7 @@ struct terminal_backend::impl {
     modes.discard_output();
     output.add(profile.terminfo.leave_screen());
     // Room can only be lacking now if an XOFF stopped the output.
-    if (output.write_some() == write_result::blocked && modes.restart_output())
-      output.write_some();
+    if (output.write_some() == write_result::blocked && modes.restart_output()) output.write_some();
     output.discard();
     if (!modes.restore() && !gone) lose("tcsetattr");
     drawn_current = false;

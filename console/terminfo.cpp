@@ -60,8 +60,7 @@ std::optional<terminfo_entry> terminfo_entry::load(int fd, std::string* why_not)
   };
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return refuse("TERM is not set");
-  if (!terminfo_database::set_up(fd))
-    return refuse(std::string("the terminfo entry for ") + term + " was not found");
+  if (!terminfo_database::set_up(fd)) return refuse(std::string("no terminfo entry for ") + term);
   terminfo_entry entry;
   entry.cup_ = string_capability("cup");
   if (entry.cup_.empty()) return refuse(std::string(term) + " cannot move its cursor");

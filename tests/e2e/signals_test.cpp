@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <ostream>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/session.h"
 #include "tests/e2e/shell_script.h"
@@ -25,9 +27,10 @@ class Signal : public ::testing::TestWithParam<signal_case> {};
 // The viewer is exec'd from a shell that first writes its pid, so the
 // signal goes to the viewer alone; the terminal's modes are read in the
 // same terminal once it has gone.
-TEST_P(Signal, GivesTheTerminalBackAndEndsWith128PlusTheSignal) {
+TEST_P(Signal, GivesTheTerminalBackAndDiesOfTheSignal) {
   const signal_case& c = GetParam();
   std::string script =
+      "ulimit -c 0\n"  // no core file from SIGQUIT
       "echo before-marker\n"
       "sh -c 'echo $$ > viewer.pid; exec \"$@\"' sh " +
       recpeek_command("count.bin") +
@@ -49,8 +52,20 @@ TEST_P(Signal, GivesTheTerminalBackAndEndsWith128PlusTheSignal) {
   ASSERT_NE(pid, s.pane().pane_pid()) << "the signal is for the viewer, not the shell";
   ASSERT_EQ(kill(pid, c.signal), 0);
 
-  EXPECT_TRUE(s.shows(
-      padded({"before-marker", "rc=" + std::to_string(128 + c.signal), "modes: icanon echo"})));
+  const std::string modes = "modes: icanon echo";
+  screen shown = s.pane().wait_for([&](const screen& rows) {
+    return std::find(rows.begin(), rows.end(), modes) != rows.end();
+  });
+  // The viewer dies of the signal once the terminal is back, so the shell
+  // may report the signal on a line of its own ("Terminated") before rc.
+  std::vector<std::string> lines;
+  for (const std::string& row : shown)
+    if (!row.empty()) lines.push_back(row);
+  ASSERT_GE(lines.size(), 3u) << as_text(shown);
+  EXPECT_LE(lines.size(), 4u) << as_text(shown);
+  EXPECT_EQ(lines.front(), "before-marker");
+  EXPECT_EQ(lines[lines.size() - 2], "rc=" + std::to_string(128 + c.signal)) << as_text(shown);
+  EXPECT_EQ(lines.back(), modes) << as_text(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Signal,
