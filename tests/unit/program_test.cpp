@@ -52,6 +52,7 @@ class Program : public ::testing::Test {
     io.standard_input = input_;
     io.standard_error = errors_;
     io.terminal = terminal_available_ ? &keys_ : nullptr;
+    io.terminal_failure = terminal_failure_;
     if (allocator_) io.allocate = allocator_;
     return run_program(arguments, io);
   }
@@ -69,6 +70,7 @@ class Program : public ::testing::Test {
   std::FILE* input_ = nullptr;
   memory_backend keys_;
   bool terminal_available_ = true;
+  std::string terminal_failure_;
   data_allocator allocator_ = nullptr;
 };
 
@@ -210,6 +212,14 @@ TEST_F(Program, NoTerminalIsReportedAfterTheInputIsChecked) {
   std::string path = write_file("d.bin", "abc");
   EXPECT_EQ(run({path.c_str()}), -1);
   EXPECT_EQ(error_text(), "recpeek: couldn't open the terminal, aborting\n");
+}
+
+TEST_F(Program, NoTerminalIsReportedWithTheReason) {
+  terminal_available_ = false;
+  terminal_failure_ = "TERM is not set";
+  std::string path = write_file("d.bin", "abc");
+  EXPECT_EQ(run({path.c_str()}), -1);
+  EXPECT_EQ(error_text(), "recpeek: couldn't open the terminal (TERM is not set), aborting\n");
 }
 
 TEST_F(Program, NoMemoryEndsWithStatusOneAndNoFrame) {

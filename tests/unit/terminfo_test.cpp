@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
+#include <string>
 
 namespace recpeek {
 namespace {
@@ -72,6 +74,53 @@ INSTANTIATE_TEST_SUITE_P(Terminals, LeaveScreen,
                              if (c == '-') c = '_';
                            return name;
                          });
+
+}  // namespace
+}  // namespace recpeek
+
+namespace recpeek {
+namespace {
+
+struct refusal_case {
+  const char* name;
+  const char* term;  // nullptr: unset
+  std::string reason;
+};
+
+void PrintTo(const refusal_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Refusal : public ::testing::TestWithParam<refusal_case> {};
+
+// The few words that go into "couldn't open the terminal (...)".
+TEST_P(Refusal, SaysWhyThereIsNoEntry) {
+  const refusal_case& c = GetParam();
+  const char* saved = std::getenv("TERM");
+  std::string previous = saved ? saved : "";
+  if (c.term)
+    setenv("TERM", c.term, 1);
+  else
+    unsetenv("TERM");
+  int fd = open("/dev/null", O_RDWR);
+  std::string why_not;
+  std::optional<terminfo_entry> entry = terminfo_entry::load(fd, &why_not);
+  close(fd);
+  if (saved)
+    setenv("TERM", previous.c_str(), 1);
+  else
+    unsetenv("TERM");
+  EXPECT_FALSE(entry.has_value());
+  EXPECT_EQ(why_not, c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, Refusal,
+    ::testing::Values(refusal_case{"unset", nullptr, "TERM is not set"},
+                      refusal_case{"empty", "", "TERM is not set"},
+                      refusal_case{"unknown", "xterm-foo", "no terminfo entry for xterm-foo"},
+                      refusal_case{"no_cursor_motion", "dumb", "dumb cannot move its cursor"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace recpeek

@@ -1,0 +1,155 @@
+// The parts of the terminal backend that stand alone: the output queue and
+// the tty's modes on descriptors that fail in known ways, and the key
+// reader's timing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include "console/key_reader.h"
+#include "console/pc_keys.h"
+#include "console/terminal_output.h"
+#include "console/tty_modes.h"
+
+namespace recpeek {
+namespace {
+
+struct pipe_pair {
+  int read = -1;
+  int write = -1;
+  pipe_pair() {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+      read = fds[0];
+      write = fds[1];
+    }
+  }
+  ~pipe_pair() {
+    if (read >= 0) close(read);
+    if (write >= 0) close(write);
+  }
+};
+
+std::string drain(int fd) {
+  std::string got;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    got.append(buffer, static_cast<std::size_t>(n));
+  return got;
+}
+
+TEST(TerminalOutput, WritesEverythingAndIsEmptyAfter) {
+  pipe_pair p;
+  terminal_output out(p.write);
+  out.add("frame ");
+  out.add("two");
+  EXPECT_FALSE(out.empty());
+  EXPECT_EQ(out.write_some(), write_result::done);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(drain(p.read), "frame two");
+}
+
+// A reader that has stopped: the queue keeps the rest, and sends it on,
+// in order, once there is room.
+TEST(TerminalOutput, KeepsWhatTheTerminalDoesNotTakeYet) {
+  pipe_pair p;
+  const int room = fcntl(p.write, F_GETPIPE_SZ);
+  ASSERT_GT(room, 0);
+  const std::string bytes(static_cast<std::size_t>(room) + 1000, 'x');
+  terminal_output out(p.write);
+  out.add(bytes + "end");
+  EXPECT_EQ(out.write_some(), write_result::blocked);
+  EXPECT_FALSE(out.empty());
+  std::string got = drain(p.read);
+  EXPECT_EQ(out.write_some(), write_result::done);
+  got += drain(p.read);
+  EXPECT_EQ(got, bytes + "end");
+}
+
+TEST(TerminalOutput, AGoneTerminalFailsWithTheReasonAndEmptiesTheQueue) {
+  pipe_pair p;
+  terminal_output out(p.write);
+  close(p.write);
+  p.write = -1;
+  out.add("lost");
+  EXPECT_EQ(out.write_some(), write_result::failed);
+  EXPECT_EQ(errno, EBADF);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(TerminalOutput, DiscardForgetsTheUnsentPart) {
+  pipe_pair p;
+  terminal_output out(p.write);
+  out.add("old frame");
+  out.discard();
+  EXPECT_TRUE(out.empty());
+  out.add("leave");
+  EXPECT_EQ(out.write_some(), write_result::done);
+  EXPECT_EQ(drain(p.read), "leave");
+}
+
+// Not a terminal: every call says so instead of going on as if it worked.
+TEST(TtyModes, FailuresAreReported) {
+  pipe_pair p;
+  tty_modes modes(p.write);
+  errno = 0;
+  EXPECT_FALSE(modes.save());
+  EXPECT_EQ(errno, ENOTTY);
+  EXPECT_FALSE(modes.set_for_viewer());
+  EXPECT_FALSE(modes.restore());
+  EXPECT_FALSE(modes.discard_output());
+  EXPECT_FALSE(modes.window_size().has_value());
+}
+
+using namespace std::chrono_literals;
+
+TEST(KeyReader, TakesOneKeyPerCompleteSequenceAndNoByteMore) {
+  key_reader reader({}, true);
+  const auto now = key_reader::clock::now();
+  EXPECT_FALSE(reader.take().has_value());
+  EXPECT_EQ(reader.wait_ms(now), -1) << "nothing half-read: wait for ever";
+  for (char c : std::string("\033[B")) {
+    EXPECT_FALSE(reader.take().has_value());
+    reader.add(static_cast<unsigned char>(c), now);
+  }
+  EXPECT_EQ(reader.take(), KEY_DOWN);
+  EXPECT_FALSE(reader.take().has_value());
+}
+
+// The escape delay runs from the last byte, however often the wait for
+// the next one is cut short.
+TEST(KeyReader, AnEscWaitsTheEscapeDelayFromItsLastByte) {
+  unsetenv("ESCDELAY");
+  key_reader reader({}, true);
+  const auto start = key_reader::clock::now();
+  reader.add(0x1B, start);
+  EXPECT_FALSE(reader.take().has_value());
+  EXPECT_EQ(reader.wait_ms(start), 25);
+  EXPECT_EQ(reader.wait_ms(start + 10ms), 15);
+  EXPECT_EQ(reader.wait_ms(start + 1s), 0);
+  EXPECT_EQ(reader.time_out(), KEY_ESC);
+  EXPECT_EQ(reader.wait_ms(start + 1s), -1);
+}
+
+// An over-long sequence ended by a pause: the bytes after the pause are
+// keys again.
+TEST(KeyReader, APauseEndsAnOverLongSequence) {
+  key_reader reader({}, true);
+  const auto now = key_reader::clock::now();
+  for (char c : "\033[" + std::string(60, '1')) {
+    reader.add(static_cast<unsigned char>(c), now);
+    EXPECT_FALSE(reader.take().has_value());
+  }
+  EXPECT_GE(reader.wait_ms(now), 0);
+  EXPECT_FALSE(reader.time_out().has_value());
+  EXPECT_EQ(reader.wait_ms(now), -1);
+  reader.add('q', now);
+  EXPECT_EQ(reader.take(), key_code{'q'});
+}
+
+}  // namespace
+}  // namespace recpeek
