@@ -24,7 +24,7 @@ struct goal {
 struct key_step {
   std::string key;  // a name key_bytes knows, or the name of `bytes`
   goal expect;
-  std::string bytes;  // typed in one write instead, when not empty
+  std::string bytes = {};  // typed in one write instead, when not empty
 };
 
 struct scenario {

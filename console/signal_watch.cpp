@@ -165,4 +165,9 @@ terminal_event signal_watch::wait(int fd, int timeout_ms, bool output_waiting,
   return terminal_event::failed;
 }
 
+terminal_event signal_watch::read_waiting(int fd, unsigned char& byte) const {
+  return retried([&] { return ::read(fd, &byte, 1); }) == 1 ? terminal_event::input
+                                                            : terminal_event::timeout;
+}
+
 }  // namespace recpeek

@@ -50,6 +50,10 @@ class signal_watch {
   // reads into `byte`, or for room to write when `output_waiting`, with the
   // signals let in meanwhile.
   terminal_event wait(int fd, int timeout_ms, bool output_waiting, unsigned char& byte) const;
+  // A byte already waiting on `fd` (non-blocking), read without letting the
+  // signals in: `input`, or `timeout` when none is there or the read fails
+  // (the next `wait` finds out why).
+  terminal_event read_waiting(int fd, unsigned char& byte) const;
 
  private:
   sigset_t saved_mask_{};

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "console/frame_writer.h"
 #include "console/key_reader.h"
@@ -18,6 +20,10 @@ namespace recpeek {
 namespace {
 
 constexpr int STATUS_TERMINAL_GONE = 128 + SIGHUP;
+// Bytes read back to back, as in a paste, before the signals are let in
+// once: a byte costs one read, not a ppoll as well, and a signal still
+// ends the session within a few keys.
+constexpr int READS_BETWEEN_SIGNALS = 64;
 
 }  // namespace
 
@@ -36,14 +42,13 @@ struct terminal_backend::impl {
   int end_signal = 0;
   std::string failure;
 
-  // The grid the viewer presented last, and the one the queued output
-  // draws; a frame is due when they differ.
+  // The grid the viewer presented last; `drawn_current` once the queued
+  // output draws it.
   screen_grid grid{};
   row_range scrolling;
   bool have_grid = false;
-  screen_grid drawn{};
-  row_range drawn_scrolling;
   bool drawn_current = false;
+  int reads_in_a_row = 0;
 
   impl(int tty, terminal_profile found, int rows, int cols)
       : fd(tty),
@@ -158,11 +163,22 @@ struct terminal_backend::impl {
 
   // Queues the frame for the grid presented last, unless it is drawn.
   void draw() {
-    if (!have_grid || (drawn_current && grid == drawn && scrolling == drawn_scrolling)) return;
+    if (!have_grid || drawn_current) return;
     output.add(writer.frame(grid, scrolling));
-    drawn = grid;
-    drawn_scrolling = scrolling;
     drawn_current = true;
+  }
+
+  void show(const screen_grid& next, row_range next_scrolling) {
+    // A key that changes nothing (a paste of text that is no command) costs
+    // no frame: compared as bytes, which the cells are.
+    static_assert(std::has_unique_object_representations_v<screen_grid>);
+    if (have_grid && next_scrolling == scrolling &&
+        std::memcmp(next.data(), grid.data(), sizeof grid) == 0)
+      return;
+    grid = next;
+    scrolling = next_scrolling;
+    have_grid = true;
+    drawn_current = false;
   }
 
   key_code next_key() {
@@ -180,6 +196,13 @@ struct terminal_backend::impl {
       }
       if (std::optional<key_code> key = keys.take()) return *key;
       unsigned char byte = 0;
+      if (reads_in_a_row < READS_BETWEEN_SIGNALS &&
+          signals.read_waiting(fd, byte) == terminal_event::input) {
+        ++reads_in_a_row;
+        keys.add(byte, key_reader::clock::now());
+        continue;
+      }
+      reads_in_a_row = 0;
       const int wait_ms = keys.wait_ms(key_reader::clock::now());
       switch (signals.wait(fd, wait_ms, !output.empty(), byte)) {
         case terminal_event::input:
@@ -231,9 +254,7 @@ terminal_backend::~terminal_backend() {
 void terminal_backend::present(const screen_grid& grid, row_range scrolling) {
   self_->take_over();
   if (self_->gone) return;
-  self_->grid = grid;
-  self_->scrolling = scrolling;
-  self_->have_grid = true;
+  self_->show(grid, scrolling);
 }
 
 key_code terminal_backend::wait_key() {
