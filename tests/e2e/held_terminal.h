@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/pty_session.h"
-#include "bench/vt_tracker.h"
+#include "tests/terminal/xterm_screen.h"
 
 namespace recpeek::e2e {
 
@@ -44,7 +44,7 @@ class held_terminal {
   // Reads one short round; false once SETTLE_LIMIT from `since` is past.
   bool read_round(bench::bench_clock::time_point since);
 
-  bench::vt_tracker screen_;
+  terminal::xterm_screen screen_;
   bench::pty_session session_;
   std::string output_;
 };
