@@ -69,8 +69,9 @@ int run_program(std::span<const char* const> arguments, const program_io& io) {
     if (io.terminal_failure.empty())
       std::fprintf(io.standard_error, "recpeek: couldn't open the terminal, aborting\n");
     else
+      // The reason may quote TERM, which is anybody's text.
       std::fprintf(io.standard_error, "recpeek: couldn't open the terminal (%s), aborting\n",
-                   io.terminal_failure.c_str());
+                   printable_name(io.terminal_failure).c_str());
     return EXIT_CANNOT_OPEN;
   }
   console con(*io.terminal);

@@ -222,6 +222,16 @@ TEST_F(Program, NoTerminalIsReportedWithTheReason) {
   EXPECT_EQ(error_text(), "recpeek: couldn't open the terminal (TERM is not set), aborting\n");
 }
 
+TEST_F(Program, AHostileTerminalTypeInTheReasonIsEscaped) {
+  terminal_available_ = false;
+  terminal_failure_ = "no terminfo entry for \033]2;owned\a";
+  std::string path = write_file("d.bin", "abc");
+  EXPECT_EQ(run({path.c_str()}), -1);
+  EXPECT_EQ(error_text(),
+            "recpeek: couldn't open the terminal (no terminfo entry for \\033]2;owned\\007), "
+            "aborting\n");
+}
+
 TEST_F(Program, NoMemoryEndsWithStatusOneAndNoFrame) {
   allocator_ = []() { return std::unique_ptr<unsigned char[]>(); };
   std::string path = write_file("d.bin", "abc");
