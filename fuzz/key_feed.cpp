@@ -8,7 +8,9 @@ namespace recpeek::fuzz {
 namespace {
 
 constexpr unsigned char ESC = 0x1B;
-constexpr std::size_t LARGEST_READ = 256;  // the terminal backend's buffer
+// The backend reads a byte at a time, but the keys must not depend on how
+// the bytes are split, so reads of up to this many come too.
+constexpr std::size_t LARGEST_READ = 256;
 
 // Deterministic, so that a crash reproduces from its input alone.
 class read_sizes {

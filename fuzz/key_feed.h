@@ -1,6 +1,8 @@
-// Bytes handed to a key decoder the way the terminal backend hands them
-// over: in reads of varying size, with a timed-out decode whenever the
-// decoder waits for more and none come. Every answer is checked on the way.
+// Bytes handed to a key decoder in reads of varying size, with a timed-out
+// decode whenever the decoder waits for more and none come, and the open
+// state of an over-long sequence carried from one answer to the next, as
+// the terminal backend's key reader carries it. Every answer is checked on
+// the way.
 #pragma once
 
 #include <cstdint>
