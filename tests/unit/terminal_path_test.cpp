@@ -3,6 +3,8 @@
 // reader's timing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 
 #include "console/key_reader.h"
 #include "console/pc_keys.h"
+#include "console/signal_watch.h"
 #include "console/terminal_output.h"
 #include "console/tty_modes.h"
 
@@ -103,6 +106,63 @@ TEST(TtyModes, FailuresAreReported) {
   EXPECT_FALSE(modes.restore());
   EXPECT_FALSE(modes.discard_output());
   EXPECT_FALSE(modes.window_size().has_value());
+}
+
+sighandler_t handler_of(int number) {
+  struct sigaction action {};
+  sigaction(number, nullptr, &action);
+  return action.sa_handler;
+}
+
+bool blocked(int number) {
+  sigset_t mask;
+  sigprocmask(SIG_BLOCK, nullptr, &mask);
+  return sigismember(&mask, number) == 1;
+}
+
+// As under nohup or in a background job: what the program was started to
+// ignore, it goes on ignoring; the rest is caught, and all is put back.
+TEST(SignalWatch, LeavesIgnoredSignalsIgnoredAndPutsEverythingBack) {
+  struct sigaction before {};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
+  ASSERT_EQ(handler_of(SIGTERM), SIG_DFL);
+  ASSERT_FALSE(blocked(SIGTERM));
+  signal_watch signals;
+  ASSERT_TRUE(signals.install());
+  EXPECT_EQ(handler_of(SIGHUP), SIG_IGN);
+  EXPECT_NE(handler_of(SIGTERM), SIG_DFL);
+  EXPECT_TRUE(blocked(SIGTERM));
+  signals.restore(0);
+  EXPECT_EQ(handler_of(SIGHUP), SIG_IGN);
+  EXPECT_EQ(handler_of(SIGTERM), SIG_DFL);
+  EXPECT_FALSE(blocked(SIGTERM));
+  sigaction(SIGHUP, &before, nullptr);
+}
+
+// Caught while waiting, the signal ends the session; once the terminal
+// is back, the process dies of it, so that its parent sees it.
+TEST(SignalWatch, AfterAnEndingSignalTheProcessDiesOfIt) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal_watch signals;
+    if (!signals.install()) _exit(10);
+    kill(getpid(), SIGTERM);  // held until the wait lets it in
+    int fds[2];
+    if (pipe(fds) != 0) _exit(11);
+    unsigned char byte = 0;
+    if (signals.wait(fds[0], 1000, false, byte) != terminal_event::interrupted) _exit(12);
+    const int ending = signals.take().end_signal;
+    if (ending != SIGTERM) _exit(13);
+    signals.restore(ending);
+    _exit(14);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 using namespace std::chrono_literals;
