@@ -103,6 +103,8 @@ struct terminal_backend::impl {
     taken_over = false;
     // What has not gone out is an old frame: worthless now, and a terminal
     // that has stopped reading would never take it anyway.
+    // The flush and the writes are as far as they get: a terminal that
+    // refuses them is gone, and only the modes are left to report.
     output.discard();
     modes.discard_output();
     output.add(profile.terminfo.leave_screen());
