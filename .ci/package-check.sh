@@ -183,6 +183,18 @@ step="smoke run of a pipe"
 smoke_run "cat examples/inventory.dat | recpeek -24" \
   "stdin length: 24, offset: 0" "stdin length: 25, offset: 0"
 
+step="recpeek-length on the sample"
+answer=$(timeout 10 recpeek-length --porcelain examples/inventory.dat) ||
+  fail "recpeek-length finds no records in examples/inventory.dat"
+[[ -n $answer ]] && ! grep -Evxq $'[0-9]+\t[0-9]+\t[01]\\.[0-9]{3}' <<<"$answer" ||
+  fail "recpeek-length --porcelain printed lines that are not LENGTH<TAB>OFFSET<TAB>CONFIDENCE: $answer"
+length=$(head -n 1 <<<"$answer" | cut -f 1)
+step="recpeek-length --view"
+# The installed finder finds the installed viewer beside it; the viewer
+# reads the data from its standard input.
+smoke_run "recpeek-length --view examples/inventory.dat" \
+  "stdin length: $length, offset: 0" "stdin length: $((length + 1)), offset: 0"
+
 step="remove"
 as_root dpkg -r recpeek >/dev/null
 installed_by_us=false
