@@ -5,9 +5,10 @@
 //
 //   finder_timing [--finder PATH] [--runs N] [--data FILE]...
 //
-// Without --data it times two inputs made here from fixed seeds: records
-// (rows of 304 bytes after a 54-byte header, like an image) and random
-// bytes (no structure, which the finder has to search through in full).
+// Without --data it times three inputs made here from fixed seeds: records
+// (rows of 304 bytes after a 54-byte header, like an image), random bytes
+// (no structure, which the finder has to search through in full), and ten
+// bytes, too few to rank: the program's own cost around the ranking.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -146,7 +147,8 @@ int main(int argc, char** argv) {
       std::string bytes;
     };
     const made_input made[] = {{"records: 304 after 54", "records", record_bytes()},
-                               {"random", "random", random_bytes()}};
+                               {"random", "random", random_bytes()},
+                               {"10 bytes", "tiny", random_bytes().substr(0, 10)}};
     for (const made_input& m : made) {
       std::string path = std::string(scratch) + "/" + m.name;
       std::ofstream(path, std::ios::binary) << m.bytes;

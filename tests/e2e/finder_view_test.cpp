@@ -58,6 +58,8 @@ TEST_P(FinderView, OpensTheViewerAtTheFirstRecord) {
   const view_case& c = GetParam();
   const std::string image = read_image();
   const finder_answer best = best_candidate(image_path());
+  EXPECT_EQ(best.length, 304) << "the row, padding included";
+  EXPECT_EQ(best.offset, 54) << "the header's end";
   std::string command = c.command;
   command.replace(command.find("FINDER"), 6, finder_command(""));
   session s({{"rose image.bmp", image}}, reporting_status(command));
