@@ -75,6 +75,8 @@ const exit_case EXIT_CASES[] = {
      "recpeek-length: one input at most, not also one.bin (see --help)\n", ""},
     {"help", "FINDER --help", 0, "", "Usage: recpeek-length [-n COUNT]"},
     {"version", "FINDER --version", 0, "", std::string("recpeek-length ") + RECPEEK_VERSION + "\n"},
+    {"stdin_closed", "FINDER <&-", 2,
+     "recpeek-length: cannot read standard input: Bad file descriptor\n", ""},
     {"report_cannot_be_written", "FINDER inventory.dat >/dev/full", 2,
      "recpeek-length: cannot write the report: No space left on device\n", ""},
     {"view_without_a_viewer",
