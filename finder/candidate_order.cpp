@@ -15,8 +15,11 @@ constexpr double exact_repeat = 0.95;
 // A divisor whose values follow the next record's with this share of a
 // lag's strength makes that lag a repeat of its records.
 constexpr double waveform_share = 0.2;
+// Values are close rather than equal when closeness agrees this many times
+// more than equality.
+constexpr double values_over_equal = 1.5;
 // A divisor with this share of a multiple's strength explains it.
-constexpr double divisor_share = 0.85;
+constexpr double divisor_share = 0.7;
 // A longer, unrelated lag with this share of the best's strength goes
 // first.
 constexpr double longer_share = 0.8;
@@ -48,10 +51,16 @@ class scorer {
 
   // How much the values of a record are like those of the next, by
   // closeness: what samples of a waveform and pixels of a picture show.
+  // Zero when bytes are mostly equal rather than close, or when the lag's
+  // columns hold values of their own: that is text and fields.
   double value_strength(std::size_t lag) {
     const auto found = value_scored_.find(lag);
     if (found != value_scored_.end()) return found->second;
-    const double strength = best_reading(lag, value_kinds).reading.strength;
+    const lag_evidence& here = evidence_(lag, true);
+    const double equal = here.readings[static_cast<std::size_t>(agreement_kind::equal)].strength;
+    const double columns = here.readings[static_cast<std::size_t>(agreement_kind::column)].strength;
+    double strength = best_reading(lag, value_kinds).reading.strength;
+    if (strength < values_over_equal * equal || columns > 0.5 * strength) strength = 0;
     value_scored_.emplace(lag, strength);
     return strength;
   }
@@ -107,20 +116,30 @@ std::size_t explaining_divisor(std::size_t lag, scorer& score) {
 }
 
 std::size_t record_of_repeat(std::size_t lag, scorer& score) {
-  std::size_t strongest = lag;
-  double strength = 0;
+  // The divisor of two bytes or more whose values are most like the next
+  // record's.
+  std::size_t frame = lag;
+  double frame_strength = 0;
   for (std::size_t d = 2; d * 2 <= lag; ++d) {
-    if (lag % d == 0 && score.value_strength(d) > strength) {
-      strongest = d;
-      strength = score.value_strength(d);
+    if (lag % d == 0 && score.value_strength(d) > frame_strength) {
+      frame = d;
+      frame_strength = score.value_strength(d);
     }
   }
+  if (frame == lag) return lag;
   const bool repeats = score.strength(lag) >= exact_repeat;
-  if (strongest == lag || (!repeats && strength < waveform_share * score.strength(lag))) return lag;
-  for (std::size_t d = 2; d < strongest; ++d) {
-    if (strongest % d == 0 && score.value_strength(d) >= divisor_share * strength) return d;
+  if (!repeats && frame_strength < waveform_share * score.strength(lag)) return lag;
+  // Other divisors, no multiples of the frame, that hold more structure
+  // of their own make it a record with fields, not a waveform.
+  for (std::size_t d = 2; d * 2 <= lag; ++d) {
+    if (lag % d == 0 && d % frame != 0 && score.strength(d) > frame_strength / divisor_share) {
+      return lag;
+    }
   }
-  return strongest;
+  for (std::size_t d = 2; d < frame; ++d) {
+    if (frame % d == 0 && score.value_strength(d) >= divisor_share * frame_strength) return d;
+  }
+  return frame;
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ std::vector<window> sample_windows(std::size_t usable, std::size_t samples) {
 lag_profile scan_lags(std::span<const unsigned char> data, std::size_t max_lag) {
   lag_profile profile;
   profile.rates.resize(max_lag + 1);
+  profile.short_lag_limit = short_lag_limit;
   if (max_lag == 0 || max_lag >= data.size()) return profile;
   const std::size_t usable = data.size() - max_lag;
   const auto short_windows = sample_windows(usable, short_lag_samples);

@@ -16,6 +16,8 @@ struct lag_rates {
 struct lag_profile {
   std::vector<lag_rates> rates;  // indexed by lag; entry 0 unused
   std::size_t fewest_samples = 0;
+  // Lags up to this one were judged on a larger sample than the rest.
+  std::size_t short_lag_limit = 0;
 };
 
 // Rates for every lag from 1 to max_lag, each on a fixed sample of

@@ -17,16 +17,42 @@ constexpr std::size_t far_terms = 16;
 
 using scored = std::pair<double, std::size_t>;
 
+// Neighbouring lags agree alike (they compare nearly the same bytes), so
+// the best of each cluster is kept and the others make room.
+bool near_kept(std::size_t lag, const std::vector<std::size_t>& lags) {
+  const std::size_t reach = std::max<std::size_t>(2, lag / 100);
+  return std::any_of(lags.begin(), lags.end(), [&](std::size_t kept) {
+    return (lag > kept ? lag - kept : kept - lag) <= reach;
+  });
+}
+
 void keep_best(std::vector<scored>& by_score, std::size_t keep, std::vector<std::size_t>& lags) {
-  keep = std::min(keep, by_score.size());
-  std::partial_sort(by_score.begin(), by_score.begin() + static_cast<std::ptrdiff_t>(keep),
-                    by_score.end(),
-                    [](const scored& a, const scored& b) { return a.first > b.first; });
-  for (std::size_t i = 0; i < keep; ++i) {
-    if (std::find(lags.begin(), lags.end(), by_score[i].second) == lags.end()) {
-      lags.push_back(by_score[i].second);
-    }
+  std::sort(by_score.begin(), by_score.end(),
+            [](const scored& a, const scored& b) { return a.first > b.first; });
+  std::vector<std::size_t> kept;
+  for (const scored& s : by_score) {
+    if (kept.size() >= keep) break;
+    if (near_kept(s.second, kept)) continue;
+    kept.push_back(s.second);
+    if (std::find(lags.begin(), lags.end(), s.second) == lags.end()) lags.push_back(s.second);
   }
+}
+
+// Chance levels for the lags of one sample size.
+chance_levels group_chance(const lag_profile& profile, std::size_t first, std::size_t last,
+                           const chance_levels& overall) {
+  std::vector<double> equal;
+  std::vector<double> close;
+  for (std::size_t lag = first; lag <= last; ++lag) {
+    equal.push_back(profile.rates[lag].equal);
+    close.push_back(profile.rates[lag].close);
+  }
+  chance_levels group = overall;
+  if (equal.size() >= 16) {
+    group.equal = chance_of(equal, profile.fewest_samples);
+    group.close = chance_of(close, profile.fewest_samples);
+  }
+  return group;
 }
 
 }  // namespace
@@ -35,24 +61,33 @@ std::vector<std::size_t> shortlist_lags(const lag_profile& profile, const chance
   const std::size_t max_lag = profile.rates.size() - 1;
   std::vector<std::size_t> lags;
   for (std::size_t lag = 1; lag <= std::min(always_measured, max_lag); ++lag) lags.push_back(lag);
+  const std::size_t split = std::min(profile.short_lag_limit, max_lag);
+  const chance_levels short_chance = group_chance(profile, 1, split, chance);
+  const chance_levels long_chance = group_chance(profile, split + 1, max_lag, chance);
+  const auto chance_for = [&](std::size_t lag) -> const chance_levels& {
+    return lag <= split ? short_chance : long_chance;
+  };
   std::vector<scored> next;
   std::vector<scored> far;
   for (std::size_t lag = always_measured + 1; lag <= max_lag; ++lag) {
     const lag_rates& r = profile.rates[lag];
-    next.emplace_back(std::max((r.equal - chance.equal.level) / chance.equal.spread,
-                               (r.close - chance.close.level) / chance.close.spread),
+    const chance_levels& c = chance_for(lag);
+    next.emplace_back(std::max((r.equal - c.equal.level) / c.equal.spread,
+                               (r.close - c.close.level) / c.close.spread),
                       lag);
   }
   for (std::size_t lag = 2; lag <= max_lag; ++lag) {
     const std::size_t first = std::max<std::size_t>(1, (local_reach + lag - 1) / lag);
     double sum = 0;
+    double spread = 0;
     std::size_t terms = 0;
     for (std::size_t k = first; k * lag <= max_lag && terms < far_terms; ++k, ++terms) {
-      sum += profile.rates[k * lag].equal;
+      const chance_levels& c = chance_for(k * lag);
+      sum += (profile.rates[k * lag].equal - c.equal.level) / c.equal.spread;
     }
     if (terms == 0) continue;
-    const double spread = chance.equal.spread / std::sqrt(static_cast<double>(terms));
-    far.emplace_back((sum / static_cast<double>(terms) - chance.equal.level) / spread, lag);
+    spread = std::sqrt(static_cast<double>(terms));
+    far.emplace_back(sum / spread, lag);
   }
   keep_best(next, best_next, lags);
   keep_best(far, best_far, lags);
