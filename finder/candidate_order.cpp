@@ -17,7 +17,7 @@ constexpr double exact_repeat = 0.95;
 constexpr double waveform_share = 0.2;
 // Values are close rather than equal when closeness agrees this many times
 // more than equality.
-constexpr double values_over_equal = 1.5;
+constexpr double values_over_equal = 3.0;
 // A divisor with this share of a multiple's strength explains it.
 constexpr double divisor_share = 0.7;
 // A longer, unrelated lag with this share of the best's strength goes
@@ -47,6 +47,13 @@ class scorer {
   }
 
   bool significant(std::size_t lag) { return (*this)(lag).reading.strength > 0; }
+
+  // One reading of the lag, when it is significant (peak or not).
+  kind_reading reading(std::size_t lag, agreement_kind kind) {
+    const kind_reading& r =
+        evidence_(lag, kind == agreement_kind::column).readings[static_cast<std::size_t>(kind)];
+    return r.significance >= significance_needed && r.strength >= strength_needed ? r : kind_reading{};
+  }
   double strength(std::size_t lag) { return (*this)(lag).reading.strength; }
 
   // How much the values of a record are like those of the next, by
@@ -107,10 +114,14 @@ std::size_t record_of_repeat(std::size_t lag, scorer& score);
 // The smallest significant divisor (one byte aside) that carries most of
 // the lag's strength, or the lag itself.
 std::size_t explaining_divisor(std::size_t lag, scorer& score) {
-  const double strength = score.strength(lag);
+  const ranked_lag& multiple = score(lag);
   for (std::size_t d = 2; d * 2 <= lag; ++d) {
-    if (lag % d == 0 && score.significant(d) && score.strength(d) >= divisor_share * strength)
-      return d;
+    if (lag % d != 0 || !score.significant(d)) continue;
+    // The divisor's own best reading, or its reading of the kind the
+    // multiple stands on: a run of like lags beside the divisor may keep
+    // that reading from being a peak, but it is the same agreement.
+    const double same_kind = score.reading(d, multiple.kind).strength;
+    if (std::max(score.strength(d), same_kind) >= divisor_share * multiple.reading.strength) return d;
   }
   return lag;
 }
