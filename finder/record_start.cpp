@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace recpeek {
@@ -15,23 +16,32 @@ constexpr std::size_t later_close_records = 2;
 // of the bytes between fit as well.
 constexpr double tie = 0.5;
 
-bool agree(unsigned char a, unsigned char b, unsigned tolerance) {
-  return static_cast<unsigned char>(a - b + tolerance) <= 2 * tolerance;
+unsigned distance(unsigned char a, unsigned char b) {
+  return std::min(static_cast<unsigned char>(a - b), static_cast<unsigned char>(b - a));
 }
 
-// For each value, the chance that a byte drawn anywhere in the data agrees
-// with it.
-std::array<double, 256> agreement_chances(std::span<const unsigned char> data, unsigned tolerance) {
-  std::array<double, 256> share{};
-  for (unsigned char b : data) share[b] += 1;
-  for (double& s : share) s /= static_cast<double>(data.size());
-  std::array<double, 256> chance{};
-  for (unsigned v = 0; v < 256; ++v) {
-    for (unsigned d = 0; d <= 2 * tolerance; ++d)
-      chance[v] += share[(v + 256 + d - tolerance) % 256];
+// Shares of the byte values, summed round the circle, so that the share
+// of any arc of values is one difference.
+class value_shares {
+ public:
+  explicit value_shares(std::span<const unsigned char> data) {
+    std::array<double, 256> share{};
+    for (unsigned char b : data) share[b] += 1;
+    for (std::size_t v = 0; v < 512; ++v) {
+      cumulative_[v + 1] = cumulative_[v] + share[v % 256] / static_cast<double>(data.size());
+    }
   }
-  return chance;
-}
+
+  // The chance that a byte drawn anywhere lies within `reach` of v.
+  double within(unsigned char v, unsigned reach) const {
+    if (reach >= 128) return 1.0;
+    const std::size_t centre = v + 256u;
+    return cumulative_[centre + reach + 1] - cumulative_[centre - reach];
+  }
+
+ private:
+  std::array<double, 513> cumulative_{};
+};
 
 }  // namespace
 
@@ -48,27 +58,48 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   const std::size_t later =
       std::min(tolerance == 0 ? later_records : later_close_records, n / length - 2);
   const std::size_t zone = std::min(n / 2, n - later * length);
+  // Each column has its own reach: the distance from its bytes to the same
+  // column in the next records that nine in ten stay within, near the start
+  // (where the records follow any header; pictures and sound change further
+  // on). Samples of a loud waveform move far between records; bytes all
+  // over the range have a reach of most of it, and fit a stranger as well.
+  const std::size_t sampled = std::min(zone, std::max<std::size_t>(4096, 16 * length));
+  std::vector<std::array<std::uint16_t, 129>> distances(length);
+  for (std::size_t i = 0; i < sampled; ++i) {
+    for (std::size_t k = 1; k <= later; ++k) ++distances[i % length][distance(data[i], data[i + k * length])];
+  }
+  std::vector<unsigned> reach(length, 0);
+  for (std::size_t c = 0; c < length; ++c) {
+    std::size_t total = 0;
+    for (auto count : distances[c]) total += count;
+    std::size_t seen = 0;
+    for (unsigned d = 0; d <= 128; ++d) {
+      seen += distances[c][d];
+      if (10 * seen >= 9 * total) {
+        reach[c] = tolerance == 0 ? 0 : d;
+        break;
+      }
+    }
+  }
   const auto fit = [&](std::size_t i) {
+    const unsigned r = reach[i % length];
     std::size_t agreeing = 0;
-    for (std::size_t k = 1; k <= later; ++k)
-      agreeing += agree(data[i], data[i + k * length], tolerance);
+    for (std::size_t k = 1; k <= later; ++k) agreeing += distance(data[i], data[i + k * length]) <= r;
     return static_cast<double>(agreeing) / static_cast<double>(later);
   };
-  // For each column: how well its bytes fit, near the start (where the
-  // records follow any header; pictures and sound change further on), and
-  // how well a byte drawn anywhere would fit the same records. Their
-  // midpoint tells a record's byte from a stranger's; columns where the two
-  // are alike (bytes all over the range) tell nothing.
-  const std::array<double, 256> chance = agreement_chances(data, tolerance);
+  // For each column: how well its bytes fit, and how well a byte drawn
+  // anywhere would fit the same records. Their midpoint tells a record's
+  // byte from a stranger's; columns where the two are alike (bytes all over
+  // the range) tell nothing.
+  const value_shares shares(data);
   std::vector<double> own(length, 0);
   std::vector<double> stranger(length, 0);
   std::vector<std::size_t> seen(length, 0);
-  const std::size_t sampled = std::min(zone, std::max<std::size_t>(4096, 16 * length));
   for (std::size_t i = 0; i < sampled; ++i) {
     const std::size_t c = i % length;
     own[c] += fit(i);
     double s = 0;
-    for (std::size_t k = 1; k <= later; ++k) s += chance[data[i + k * length]];
+    for (std::size_t k = 1; k <= later; ++k) s += shares.within(data[i + k * length], reach[c]);
     stranger[c] += s / static_cast<double>(later);
     ++seen[c];
   }
