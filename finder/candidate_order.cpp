@@ -52,7 +52,8 @@ class scorer {
   kind_reading reading(std::size_t lag, agreement_kind kind) {
     const kind_reading& r =
         evidence_(lag, kind == agreement_kind::column).readings[static_cast<std::size_t>(kind)];
-    return r.significance >= significance_needed && r.strength >= strength_needed ? r : kind_reading{};
+    return r.significance >= significance_needed && r.strength >= strength_needed ? r
+                                                                                  : kind_reading{};
   }
   double strength(std::size_t lag) { return (*this)(lag).reading.strength; }
 
@@ -121,7 +122,8 @@ std::size_t explaining_divisor(std::size_t lag, scorer& score) {
     // multiple stands on: a run of like lags beside the divisor may keep
     // that reading from being a peak, but it is the same agreement.
     const double same_kind = score.reading(d, multiple.kind).strength;
-    if (std::max(score.strength(d), same_kind) >= divisor_share * multiple.reading.strength) return d;
+    if (std::max(score.strength(d), same_kind) >= divisor_share * multiple.reading.strength)
+      return d;
   }
   return lag;
 }

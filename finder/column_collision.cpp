@@ -8,7 +8,7 @@ namespace recpeek {
 
 namespace {
 
-constexpr std::size_t sampled_bytes = 12288;
+constexpr std::size_t sampled_bytes = 8192;
 constexpr std::size_t most_columns = 64;
 constexpr std::size_t record_runs = 4;
 

@@ -63,28 +63,30 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   // (where the records follow any header; pictures and sound change further
   // on). Samples of a loud waveform move far between records; bytes all
   // over the range have a reach of most of it, and fit a stranger as well.
-  const std::size_t sampled = std::min(zone, std::max<std::size_t>(4096, 16 * length));
-  std::vector<std::array<std::uint16_t, 129>> distances(length);
-  for (std::size_t i = 0; i < sampled; ++i) {
-    for (std::size_t k = 1; k <= later; ++k) ++distances[i % length][distance(data[i], data[i + k * length])];
-  }
+  const std::size_t sampled = std::min(
+      {zone, std::max<std::size_t>(4096, 16 * length), std::max<std::size_t>(16384, 2 * length)});
   std::vector<unsigned> reach(length, 0);
-  for (std::size_t c = 0; c < length; ++c) {
-    std::size_t total = 0;
-    for (auto count : distances[c]) total += count;
-    std::size_t seen = 0;
-    for (unsigned d = 0; d <= 128; ++d) {
-      seen += distances[c][d];
-      if (10 * seen >= 9 * total) {
-        reach[c] = tolerance == 0 ? 0 : d;
-        break;
+  if (tolerance != 0) {
+    std::vector<std::vector<std::uint8_t>> distances(length);
+    for (std::size_t i = 0; i < sampled; ++i) {
+      for (std::size_t k = 1; k <= later; ++k) {
+        distances[i % length].push_back(
+            static_cast<std::uint8_t>(distance(data[i], data[i + k * length])));
       }
+    }
+    for (std::size_t c = 0; c < length; ++c) {
+      auto& d = distances[c];
+      if (d.empty()) continue;
+      const auto at = d.begin() + static_cast<std::ptrdiff_t>((d.size() - 1) * 9 / 10);
+      std::nth_element(d.begin(), at, d.end());
+      reach[c] = *at;
     }
   }
   const auto fit = [&](std::size_t i) {
     const unsigned r = reach[i % length];
     std::size_t agreeing = 0;
-    for (std::size_t k = 1; k <= later; ++k) agreeing += distance(data[i], data[i + k * length]) <= r;
+    for (std::size_t k = 1; k <= later; ++k)
+      agreeing += distance(data[i], data[i + k * length]) <= r;
     return static_cast<double>(agreeing) / static_cast<double>(later);
   };
   // For each column: how well its bytes fit, and how well a byte drawn
@@ -115,21 +117,29 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
     telling[c] = o > x + 0.1;
   }
   // sum[i] = the sum over [0, i) of each telling byte's fit less its
-  // column's threshold: positive where bytes look like records.
-  std::vector<double> sum(zone + 1, 0);
-  for (std::size_t i = 0; i < zone; ++i) {
-    const std::size_t c = i % length;
-    sum[i + 1] = sum[i] + (telling[c] ? fit(i) - threshold[c] : 0.0);
-  }
+  // column's threshold: positive where bytes look like records. Filled as
+  // far as it is looked at.
+  std::vector<double> sum(1, 0.0);
+  sum.reserve(sampled + 1);
+  const auto sum_to = [&](std::size_t i) {
+    i = std::min(i, zone);
+    while (sum.size() <= i) {
+      const std::size_t at = sum.size() - 1;
+      const std::size_t c = at % length;
+      sum.push_back(sum.back() + (telling[c] ? fit(at) - threshold[c] : 0.0));
+    }
+    return sum[i];
+  };
   // The records begin where bytes first fit for a stretch of a few records
   // as well as half the data's average: a header is a prefix that does not
   // fit, while a stretch that fits poorly later on (an edge in a picture,
   // a change in the sound) is no header.
   const std::size_t stretch = std::clamp<std::size_t>(2 * length, 64, 4096);
-  const double typical = sum[zone] / static_cast<double>(zone);
+  const std::size_t typical_span = std::min(zone, std::max<std::size_t>(16384, sampled));
+  const double typical = sum_to(typical_span) / static_cast<double>(typical_span);
   std::size_t rough = 0;
   while (rough + stretch < zone &&
-         (sum[rough + stretch] - sum[rough]) < 0.5 * typical * static_cast<double>(stretch)) {
+         (sum_to(rough + stretch) - sum_to(rough)) < 0.5 * typical * static_cast<double>(stretch)) {
     ++rough;
   }
   // Near there, the start is where the bytes after it fit better than the
@@ -138,7 +148,7 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   const auto contrast = [&](std::size_t o) {
     const std::size_t after = std::min(zone, o + horizon);
     const std::size_t before = o > horizon ? o - horizon : 0;
-    return (sum[after] - sum[o]) - (sum[o] - sum[before]);
+    return (sum_to(after) - sum_to(o)) - (sum_to(o) - sum_to(before));
   };
   const std::size_t low = rough > length ? rough - length : 0;
   const std::size_t high = std::min(zone, rough + stretch);

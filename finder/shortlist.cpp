@@ -27,8 +27,16 @@ bool near_kept(std::size_t lag, const std::vector<std::size_t>& lags) {
 }
 
 void keep_best(std::vector<scored>& by_score, std::size_t keep, std::vector<std::size_t>& lags) {
-  std::sort(by_score.begin(), by_score.end(),
-            [](const scored& a, const scored& b) { return a.first > b.first; });
+  // Clusters are a few lags wide: the best few hundred hold the best of
+  // every cluster that can be kept.
+  const std::size_t looked_at = std::min(by_score.size(), 64 * keep);
+  const auto better = [](const scored& a, const scored& b) { return a.first > b.first; };
+  if (looked_at < by_score.size()) {
+    std::nth_element(by_score.begin(), by_score.begin() + static_cast<std::ptrdiff_t>(looked_at),
+                     by_score.end(), better);
+    by_score.resize(looked_at);
+  }
+  std::sort(by_score.begin(), by_score.end(), better);
   std::vector<std::size_t> kept;
   for (const scored& s : by_score) {
     if (kept.size() >= keep) break;
