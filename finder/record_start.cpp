@@ -27,7 +27,7 @@ class value_shares {
   explicit value_shares(std::span<const unsigned char> data) {
     std::array<double, 256> share{};
     for (unsigned char b : data) share[b] += 1;
-    for (std::size_t v = 0; v < 512; ++v) {
+    for (std::size_t v = 0; v < 3 * 256; ++v) {
       cumulative_[v + 1] = cumulative_[v] + share[v % 256] / static_cast<double>(data.size());
     }
   }
@@ -40,7 +40,7 @@ class value_shares {
   }
 
  private:
-  std::array<double, 513> cumulative_{};
+  std::array<double, 3 * 256 + 1> cumulative_{};  // three times round
 };
 
 }  // namespace

@@ -57,7 +57,7 @@ const corpus_case cases[] = {
     {"ppm_rose_70.ppm", found::first, false},
     {"pgm16_logo_120.pgm", found::first, true},
     {"pam_rgba_wizard_64.pam", found::first, true},
-    {"ppm16_plasma_211.ppm", found::first, false},
+    {"ppm16_plasma_211.ppm", found::first, true},
     {"sun_rose_75.ras", found::first, true},
     {"sgi_plasma_120.sgi", found::missed, false},
     {"fits_logo_160.fits", found::none, false},
