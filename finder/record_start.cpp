@@ -15,6 +15,7 @@ constexpr std::size_t later_close_records = 2;
 // Starts whose shortfall from the best is within this much plus the noise
 // of the bytes between fit as well.
 constexpr double tie = 0.5;
+constexpr double tiling_share = 0.25;
 
 unsigned distance(unsigned char a, unsigned char b) {
   return std::min(static_cast<unsigned char>(a - b), static_cast<unsigned char>(b - a));
@@ -185,7 +186,10 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   for (std::size_t o = first; o <= last; ++o) {
     const double c = contrast(o);
     if (c >= best_contrast - 1e-9) latest_best = o;
-    if (c < best_contrast - allowance[o - first] || (n - o) % length != 0) continue;
+    // Records that tile the data to its end are strong evidence of their
+    // own: such a start may fall short of the best by a share of it.
+    const double tiling_allowance = std::max(allowance[o - first], tiling_share * best_contrast);
+    if (c < best_contrast - tiling_allowance || (n - o) % length != 0) continue;
     const auto distance = [&](std::size_t x) { return x > best ? x - best : best - x; };
     if (tiling == n || distance(o) < distance(tiling)) tiling = o;
   }
