@@ -91,6 +91,10 @@ const char* cp437_glyph(unsigned char code) {
   return GLYPHS[code].data();
 }
 
+char32_t cp437_code_point(unsigned char code) {
+  return CODE_POINTS[code];
+}
+
 int cp437_from_unicode(char32_t ch) {
   auto it = std::lower_bound(REVERSE.begin(), REVERSE.end(), ch,
                              [](const auto& entry, char32_t key) { return entry.first < key; });

@@ -7,6 +7,9 @@ namespace recpeek {
 // blank. Every glyph is one code point one column wide.
 const char* cp437_glyph(unsigned char code);
 
+// The code point of that glyph.
+char32_t cp437_code_point(unsigned char code);
+
 // The code whose glyph is `ch`, or -1 when code page 437 has none. Code 0
 // has no character of its own: a blank is 20h.
 int cp437_from_unicode(char32_t ch);

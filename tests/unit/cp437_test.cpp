@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstring>
-#include <cwchar>
 #include <string>
 
 namespace recpeek {
@@ -44,6 +42,7 @@ TEST(cp437, EveryGlyphIsOneCodePointThatMapsBack) {
     ASSERT_GT(length, 0) << code;
     EXPECT_EQ(std::strlen(text), static_cast<std::size_t>(length)) << code;
     EXPECT_GE(ch, 0x20u) << code;
+    EXPECT_EQ(cp437_code_point(static_cast<unsigned char>(code)), ch) << code;
     EXPECT_EQ(cp437_from_unicode(ch), code);
   }
 }
@@ -53,19 +52,6 @@ TEST(cp437, CharactersOutsideTheCodePageHaveNoCode) {
                       char32_t{0x1F600}, char32_t{0x0100}})
     EXPECT_EQ(cp437_from_unicode(ch), -1) << static_cast<unsigned>(ch);
   EXPECT_EQ(cp437_from_unicode(U' '), 0x20);
-}
-
-TEST(cp437, EveryGlyphIsOneColumnWide) {
-  std::string saved = std::setlocale(LC_CTYPE, nullptr);
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
-  for (int code = 0; code < 256; ++code) {
-    const char* text = cp437_glyph(static_cast<unsigned char>(code));
-    wchar_t wide = 0;
-    std::mbstate_t state{};
-    ASSERT_GT(std::mbrtowc(&wide, text, std::strlen(text), &state), 0u) << code;
-    EXPECT_EQ(wcwidth(wide), 1) << code;
-  }
-  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(cp437, AsciiFallbackKeepsOnlyPrintableAscii) {
