@@ -238,7 +238,7 @@ windows_console_backend::~windows_console_backend() {
   release();
 }
 
-void windows_console_backend::present(const screen_grid& grid) {
+void windows_console_backend::present(const screen_grid& grid, row_range /*scrolling*/) {
   self_->take_over();
   if (self_->taken_over) self_->write_rows(grid);
 }

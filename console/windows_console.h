@@ -26,8 +26,9 @@ class windows_console_backend final : public console_backend {
   windows_console_backend& operator=(const windows_console_backend&) = delete;
 
   // The first call takes the console over (the viewer's buffer shown, keys
-  // one at a time, Ctrl-C caught).
-  void present(const screen_grid& grid) override;
+  // one at a time, Ctrl-C caught). Only changed rows are written, which
+  // costs no more than a scroll would: `scrolling` is not needed.
+  void present(const screen_grid& grid, row_range scrolling) override;
   key_code wait_key() override;
   int end_status() const override;
 

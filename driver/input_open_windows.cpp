@@ -1,6 +1,7 @@
-#include <sys/stat.h>
+#include <windows.h>
 
 #include <cerrno>
+#include <string>
 
 #include "driver/input.h"
 #include "driver/windows_text.h"
@@ -8,14 +9,18 @@
 namespace recpeek {
 
 // The name is UTF-8, as every name is inside the program; the narrow C
-// functions would take it in the ANSI code page.
+// functions would take it in the ANSI code page. Windows will not open a
+// directory at all and says EACCES, which would send the user looking for
+// a permission problem.
 file_handle open_data_file(const char* name) {
-  file_handle file(_wfopen(utf16_from_utf8(name).c_str(), L"rb"));
-  struct _stat64 info {};
-  if (file && _fstat64(_fileno(file.get()), &info) == 0 && (info.st_mode & _S_IFDIR) != 0) {
-    file.reset();
-    errno = EISDIR;
-  }
+  const std::wstring wide = utf16_from_utf8(name);
+  file_handle file(_wfopen(wide.c_str(), L"rb"));
+  if (file) return file;
+  const int cause = errno;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  errno = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+              ? EISDIR
+              : cause;
   return file;
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "finder/first_record_bytes.h"
 #include "finder/shell_quote.h"
-#include "viewer/view_state.h"
 
 namespace recpeek {
 
@@ -33,21 +33,6 @@ bool write_all(int fd, std::span<const unsigned char> bytes) {
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
   return true;
-}
-
-// What `tail -c +N` would give the viewer: the data from the first record,
-// and when the load limit cut the input, as much of the rest as that leaves
-// room for.
-std::vector<unsigned char> bytes_from_first_record(const view_request& request) {
-  auto offset = static_cast<std::size_t>(request.best.offset);
-  std::vector<unsigned char> bytes(request.data.begin() + static_cast<std::ptrdiff_t>(offset),
-                                   request.data.end());
-  if (request.data.size() == LOAD_LIMIT) {
-    bytes.resize(LOAD_LIMIT);
-    std::size_t more = std::fread(bytes.data() + LOAD_LIMIT - offset, 1, offset, request.source);
-    bytes.resize(LOAD_LIMIT - offset + more);
-  }
-  return bytes;
 }
 
 // The pipe's buffer takes it all at once as a rule (64000 bytes at most),
