@@ -31,6 +31,9 @@ class windows_console_backend final : public console_backend {
   void present(const screen_grid& grid, row_range scrolling) override;
   key_code wait_key() override;
   int end_status() const override;
+  // The user's buffer comes back the moment the viewer ends, before any
+  // message is written.
+  void restore_user_screen() override { release(); }
 
   // Gives the console back as it was found; safe to call more than once.
   void release();

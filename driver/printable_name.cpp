@@ -1,13 +1,11 @@
 #include "driver/printable_name.h"
 
-#include <cwchar>
+#include "driver/name_characters.h"
 
 namespace recpeek {
 namespace {
 
-// glibc's wide characters are Unicode code points in every locale, so C1
-// is the same range whatever the encoding.
-bool is_control(wchar_t ch) {
+bool is_control(char32_t ch) {
   return ch < 0x20 || (ch >= 0x7f && ch < 0xa0);
 }
 
@@ -24,20 +22,18 @@ void append_escaped(std::string& out, char byte) {
 std::string printable_name(std::string_view name) {
   std::string out;
   out.reserve(name.size());
-  std::mbstate_t state{};
+  name_characters characters;
   std::size_t at = 0;
   while (at < name.size()) {
-    wchar_t ch = 0;
-    std::size_t length = std::mbrtowc(&ch, name.data() + at, name.size() - at, &state);
-    if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
+    char32_t ch = 0;
+    std::size_t length = characters.next(name.substr(at), ch);
+    if (length == 0) {
       // Not a character here: this byte alone is escaped, and decoding
       // starts afresh at the next one.
       append_escaped(out, name[at]);
-      state = std::mbstate_t{};
       ++at;
       continue;
     }
-    if (length == 0) length = 1;  // a NUL byte, which is a C0 control
     std::string_view bytes = name.substr(at, length);
     if (is_control(ch)) {
       for (char byte : bytes) append_escaped(out, byte);
