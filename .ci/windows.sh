@@ -35,7 +35,7 @@ for program in build/windows/driver/recpeek.exe build/windows/driver/recpeek-len
         ;;
     esac
   done
-  echo "windows: $program needs $(echo $dlls)"
+  echo "windows: $program needs $(tr '\n' ' ' <<<"$dlls")"
 done
 
 # The portable archive: both programs, the README and the licence.

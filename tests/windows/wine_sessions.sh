@@ -38,7 +38,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# start NAME DIR COMMAND: a pane of its own, reporting its exit status.
+# start NAME DIR COMMAND: a pane of its own, reporting its exit status. The
+# shell outlives a Ctrl-C, which reaches it too (wine hands the console's on
+# to the whole process group): a trap, unlike an ignored signal, is not
+# passed on to the programs it starts.
 start() {
   local name=$1 dir=$2 command=$3
   rm -f "$work/$name.status"
@@ -47,7 +50,7 @@ start() {
   fi
   t new-window -d -t keep -n "$name" -c "$dir" \
     -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e "WINEPREFIX=$WINEPREFIX" -e WINEDEBUG=-all \
-    "$command; echo \$? >'$work/$name.status'; sleep 100000"
+    sh -c "trap : INT; $command; echo \$? >'$work/$name.status'; exec sleep 100000"
   t resize-window -t "keep:$name" -x 80 -y 25
 }
 screen() { t capture-pane -p -t "keep:$1"; }
@@ -77,8 +80,12 @@ show_both() {
 # send PANE KEY: a tmux key name, or hex:BYTES for raw bytes.
 send() {
   if [[ $2 == hex:* ]]; then
-    # shellcheck disable=SC2046
-    t send-keys -t "keep:$1" -H $(sed 's/../& /g' <<<"${2#hex:}")
+    local hex=${2#hex:} bytes=()
+    while [[ -n $hex ]]; do
+      bytes+=("${hex:0:2}")
+      hex=${hex:2}
+    done
+    t send-keys -t "keep:$1" -H "${bytes[@]}"
   else
     t send-keys -t "keep:$1" "$2"
   fi
