@@ -6,6 +6,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "console/key_decoder.h"
@@ -54,6 +55,10 @@ BOOL WINAPI on_console_event(DWORD event) {
   // the console back and exit with its own status first.
   if (!interrupt) Sleep(INFINITE);
   return TRUE;
+}
+
+std::string windows_error(const char* what) {
+  return std::string(what) + ", Windows error " + std::to_string(GetLastError());
 }
 
 HANDLE open_console_file(const wchar_t* name) {
@@ -204,14 +209,18 @@ struct windows_console_backend::impl {
   }
 };
 
-std::unique_ptr<windows_console_backend> windows_console_backend::open() {
+std::unique_ptr<windows_console_backend> windows_console_backend::open(std::string& why_not) {
   // The console itself, not standard input and output: the data may come
   // through a pipe and messages may go to a file.
   HANDLE input = open_console_file(L"CONIN$");
-  if (input == INVALID_HANDLE_VALUE) return nullptr;
+  if (input == INVALID_HANDLE_VALUE) {
+    why_not = "the process has no console";
+    return nullptr;
+  }
   HANDLE original = open_console_file(L"CONOUT$");
   DWORD mode = 0;
   if (original == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) {
+    why_not = windows_error("the console cannot be used");
     if (original != INVALID_HANDLE_VALUE) CloseHandle(original);
     CloseHandle(input);
     return nullptr;
@@ -221,6 +230,7 @@ std::unique_ptr<windows_console_backend> windows_console_backend::open() {
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (own == INVALID_HANDLE_VALUE || event == nullptr) {
+    why_not = windows_error("no screen buffer of its own");
     if (event != nullptr) CloseHandle(event);
     if (own != INVALID_HANDLE_VALUE) CloseHandle(own);
     CloseHandle(original);

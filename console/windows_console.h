@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "console/console.h"
 
@@ -18,8 +19,9 @@ class windows_console_backend final : public console_backend {
  public:
   // Opens the console's input and its active screen buffer and makes the
   // viewer's buffer without showing it yet; nullptr when the process has
-  // no console.
-  static std::unique_ptr<windows_console_backend> open();
+  // no console or it cannot be used, with `why_not` saying why in a few
+  // words.
+  static std::unique_ptr<windows_console_backend> open(std::string& why_not);
   ~windows_console_backend() override;
 
   windows_console_backend(const windows_console_backend&) = delete;

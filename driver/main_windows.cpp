@@ -42,9 +42,9 @@ int wmain(int argc, wchar_t** argv) {
   for (const std::string& text : texts) arguments.push_back(text.c_str());
 
   utf8_console_output messages;
-  std::unique_ptr<recpeek::windows_console_backend> console =
-      recpeek::windows_console_backend::open();
   recpeek::program_io io;
+  std::unique_ptr<recpeek::windows_console_backend> console =
+      recpeek::windows_console_backend::open(io.terminal_failure);
   io.terminal = console.get();
   return recpeek::run_program(std::span<const char* const>(arguments), io);
 }

@@ -207,6 +207,20 @@ else
   echo "ok: message for a missing file, status $windows_rc"
 fi
 
+# No console at all (no terminal on Unix): a message and status 255, the
+# reason said in each system's words.
+(cd "$data" && setsid "$viewer_unix" inventory.dat </dev/null >/dev/null 2>"$work/unix.err") &&
+  unix_rc=0 || unix_rc=$?
+(cd "$data" && setsid wine "$windows_bin/recpeek.exe" inventory.dat </dev/null >/dev/null \
+  2>"$work/windows.err") && windows_rc=0 || windows_rc=$?
+no_terminal="recpeek: couldn't open the terminal ("
+if [[ $windows_rc != "$unix_rc" || $(cat "$work/unix.err") != "$no_terminal"* ||
+  $(cat "$work/windows.err") != "$no_terminal"* ]]; then
+  fail "no console: status $windows_rc (Unix $unix_rc): $(cat "$work/windows.err")"
+else
+  echo "ok: no console, status $windows_rc: $(tr -d '\r' <"$work/windows.err")"
+fi
+
 if ((failures > 0)); then
   echo "wine sessions: $failures failed" >&2
   exit 1
