@@ -1,6 +1,7 @@
 // The whole recpeek-length process, start-up included, timed over many runs
-// on 64000 bytes: each run is spawned afresh with its output thrown away,
-// and the time is from the spawn to the end of the process. /bin/true is
+// on 64000 bytes: each run is spawned afresh with its output thrown away;
+// the wall time is from the spawn to the end of the process, and the CPU
+// time the kernel's count for it, steadier on a busy machine. /bin/true is
 // timed the same way beside it, as the floor that process start sets.
 //
 //   finder_timing [--finder PATH] [--runs N] [--data FILE]...
@@ -11,6 +12,7 @@
 // bytes, too few to rank: the program's own cost around the ranking.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,10 +35,20 @@ struct input_file {
   std::string path;
 };
 
+struct run_time {
+  double wall_ms = 0;
+  double cpu_ms = 0;  // user and system, as the kernel counted them
+};
+
+struct spread {
+  double min = 0;
+  double median = 0;
+  double max = 0;
+};
+
 struct timing {
-  double min_ms = 0;
-  double median_ms = 0;
-  double max_ms = 0;
+  spread wall;
+  spread cpu;
 };
 
 std::string record_bytes() {
@@ -60,8 +72,12 @@ std::string random_bytes() {
   return bytes;
 }
 
-// One run of `argv`, its output to /dev/null; the milliseconds it took.
-double time_run(const std::vector<std::string>& argv) {
+double milliseconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
+// One run of `argv`, its output to /dev/null.
+run_time time_run(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
   for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
@@ -80,9 +96,10 @@ double time_run(const std::vector<std::string>& argv) {
     std::exit(1);
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0) {
     if (errno != EINTR) {
-      std::perror("finder_timing: waitpid");
+      std::perror("finder_timing: wait4");
       std::exit(1);
     }
   }
@@ -92,19 +109,30 @@ double time_run(const std::vector<std::string>& argv) {
     std::fprintf(stderr, "finder_timing: %s failed\n", argv[0].c_str());
     std::exit(1);
   }
-  return std::chrono::duration<double, std::milli>(end - start).count();
+  return {std::chrono::duration<double, std::milli>(end - start).count(),
+          milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime)};
+}
+
+spread spread_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values.front(), values[values.size() / 2], values.back()};
 }
 
 timing time_runs(const std::vector<std::string>& argv, int runs) {
   time_run(argv);  // the first run pays for the page cache
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) times.push_back(time_run(argv));
-  std::sort(times.begin(), times.end());
-  return {times.front(), times[times.size() / 2], times.back()};
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  for (int i = 0; i < runs; ++i) {
+    run_time t = time_run(argv);
+    wall.push_back(t.wall_ms);
+    cpu.push_back(t.cpu_ms);
+  }
+  return {spread_of(wall), spread_of(cpu)};
 }
 
 void print_row(const std::string& label, const timing& t) {
-  std::printf("%-28s %8.2f %8.2f %8.2f\n", label.c_str(), t.min_ms, t.median_ms, t.max_ms);
+  std::printf("%-28s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f\n", label.c_str(), t.wall.min,
+              t.wall.median, t.wall.max, t.cpu.min, t.cpu.median, t.cpu.max);
 }
 
 [[noreturn]] void usage() {
@@ -156,8 +184,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%d runs each, milliseconds from spawn to exit\n", runs);
-  std::printf("%-28s %8s %8s %8s\n", "input", "min", "median", "max");
+  std::printf("%d runs each, milliseconds: wall from spawn to exit, and CPU (user + system)\n",
+              runs);
+  std::printf("%-28s %8s %8s %8s   %8s %8s %8s\n", "input", "min", "median", "max", "cpu min",
+              "median", "max");
   print_row("/bin/true (process start)", time_runs({"/bin/true"}, runs));
   for (const input_file& input : inputs)
     print_row(input.label, time_runs({finder, "--porcelain", input.path}, runs));
