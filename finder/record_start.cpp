@@ -26,10 +26,19 @@ unsigned distance(unsigned char a, unsigned char b) {
 class value_shares {
  public:
   explicit value_shares(std::span<const unsigned char> data) {
-    std::array<double, 256> share{};
-    for (unsigned char b : data) share[b] += 1;
+    // Four counts a value, taken in turn, so that runs of one value do not
+    // wait on each other.
+    std::array<std::array<std::uint32_t, 256>, 4> counts{};
+    std::size_t i = 0;
+    for (; i + 4 <= data.size(); i += 4) {
+      for (std::size_t j = 0; j < 4; ++j) ++counts[j][data[i + j]];
+    }
+    for (; i < data.size(); ++i) ++counts[0][data[i]];
+    const double total = static_cast<double>(data.size());
     for (std::size_t v = 0; v < 3 * 256; ++v) {
-      cumulative_[v + 1] = cumulative_[v] + share[v % 256] / static_cast<double>(data.size());
+      const std::size_t b = v % 256;
+      const double count = counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
+      cumulative_[v + 1] = cumulative_[v] + count / total;
     }
   }
 
@@ -69,10 +78,9 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   std::vector<unsigned> reach(length, 0);
   if (tolerance != 0) {
     std::vector<std::vector<std::uint8_t>> distances(length);
-    for (std::size_t i = 0; i < sampled; ++i) {
+    for (std::size_t i = 0, c = 0; i < sampled; ++i, c = c + 1 == length ? 0 : c + 1) {
       for (std::size_t k = 1; k <= later; ++k) {
-        distances[i % length].push_back(
-            static_cast<std::uint8_t>(distance(data[i], data[i + k * length])));
+        distances[c].push_back(static_cast<std::uint8_t>(distance(data[i], data[i + k * length])));
       }
     }
     for (std::size_t c = 0; c < length; ++c) {
@@ -83,27 +91,37 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
       reach[c] = *at;
     }
   }
-  const auto fit = [&](std::size_t i) {
-    const unsigned r = reach[i % length];
+  // Byte i, of column c.
+  const auto fit = [&](std::size_t i, std::size_t c) {
+    const unsigned r = reach[c];
     std::size_t agreeing = 0;
     for (std::size_t k = 1; k <= later; ++k)
       agreeing += distance(data[i], data[i + k * length]) <= r;
     return static_cast<double>(agreeing) / static_cast<double>(later);
   };
+  // The fit of every byte looked at, worked out once.
+  const std::size_t typical_span = std::min(zone, std::max<std::size_t>(8192, sampled));
+  std::vector<float> fits(typical_span);
+  for (std::size_t i = 0, c = 0; i < typical_span; ++i, c = c + 1 == length ? 0 : c + 1) {
+    fits[i] = static_cast<float>(fit(i, c));
+  }
+  const auto fit_of = [&](std::size_t i, std::size_t c) {
+    return i < typical_span ? static_cast<double>(fits[i]) : fit(i, c);
+  };
   // For each column: how well its bytes fit, and how well a byte drawn
-  // anywhere would fit the same records. Their midpoint tells a record's
-  // byte from a stranger's; columns where the two are alike (bytes all over
-  // the range) tell nothing.
+  // anywhere would fit the same records (judged on the next two). Their
+  // midpoint tells a record's byte from a stranger's; columns where the two
+  // are alike (bytes all over the range) tell nothing.
   const value_shares shares(data);
+  const std::size_t judged = std::min<std::size_t>(later, 2);
   std::vector<double> own(length, 0);
   std::vector<double> stranger(length, 0);
   std::vector<std::size_t> seen(length, 0);
-  for (std::size_t i = 0; i < sampled; ++i) {
-    const std::size_t c = i % length;
-    own[c] += fit(i);
+  for (std::size_t i = 0, c = 0; i < sampled; ++i, c = c + 1 == length ? 0 : c + 1) {
+    own[c] += fit_of(i, c);
     double s = 0;
-    for (std::size_t k = 1; k <= later; ++k) s += shares.within(data[i + k * length], reach[c]);
-    stranger[c] += s / static_cast<double>(later);
+    for (std::size_t k = 1; k <= judged; ++k) s += shares.within(data[i + k * length], reach[c]);
+    stranger[c] += s / static_cast<double>(judged);
     ++seen[c];
   }
   std::vector<double> threshold(length, 0);
@@ -121,13 +139,15 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   // column's threshold: positive where bytes look like records. Filled as
   // far as it is looked at.
   std::vector<double> sum(1, 0.0);
-  sum.reserve(sampled + 1);
+  sum.reserve(typical_span + 1);
+  std::size_t next_column = 0;  // the column of the next byte to add
   const auto sum_to = [&](std::size_t i) {
     i = std::min(i, zone);
     while (sum.size() <= i) {
       const std::size_t at = sum.size() - 1;
-      const std::size_t c = at % length;
-      sum.push_back(sum.back() + (telling[c] ? fit(at) - threshold[c] : 0.0));
+      const std::size_t c = next_column;
+      next_column = c + 1 == length ? 0 : c + 1;
+      sum.push_back(sum.back() + (telling[c] ? fit_of(at, c) - threshold[c] : 0.0));
     }
     return sum[i];
   };
@@ -136,7 +156,6 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   // fit, while a stretch that fits poorly later on (an edge in a picture,
   // a change in the sound) is no header.
   const std::size_t stretch = std::clamp<std::size_t>(2 * length, 64, 4096);
-  const std::size_t typical_span = std::min(zone, std::max<std::size_t>(16384, sampled));
   const double typical = sum_to(typical_span) / static_cast<double>(typical_span);
   std::size_t rough = 0;
   while (rough + stretch < zone &&
