@@ -11,6 +11,7 @@
 #include "finder/lag_scan.h"
 #include "finder/record_start.h"
 #include "finder/shortlist.h"
+#include "viewer/view_state.h"
 
 namespace recpeek {
 
@@ -130,10 +131,25 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
   order.resize(std::min(order.size(), count));
   const std::vector<double> confidence = confidences(order);
   for (std::size_t i = 0; i < order.size(); ++i) {
-    const std::size_t offset =
-        find_record_start(data, order[i].lag, {boundary_tolerance(evidence(order[i].lag, false))});
-    ranking.candidates.push_back(
-        {static_cast<int>(order[i].lag), static_cast<int>(offset), confidence[i]});
+    const std::size_t lag = order[i].lag;
+    // A multiple or a divisor of a length already placed reads the same
+    // records behind the same header: its start is that one's.
+    const auto related = std::find_if(ranking.candidates.begin(), ranking.candidates.end(),
+                                      [&](const length_candidate& c) {
+                                        const auto placed = static_cast<std::size_t>(c.length);
+                                        return lag % placed == 0 || placed % lag == 0;
+                                      });
+    std::size_t offset = 0;
+    if (related != ranking.candidates.end() &&
+        static_cast<std::size_t>(related->offset) + lag <= data.size()) {
+      offset = static_cast<std::size_t>(related->offset);
+    } else {
+      // Data as long as the load limit is most likely the first part of a
+      // longer file, whose records need not end where the data does.
+      const bool whole = data.size() < static_cast<std::size_t>(LOAD_LIMIT);
+      offset = find_record_start(data, lag, {boundary_tolerance(evidence(lag, false)), whole});
+    }
+    ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), confidence[i]});
   }
   return ranking;
 }

@@ -28,7 +28,35 @@ struct length_ranking {
 };
 
 // Ranks the record lengths that `data` could be made of. Every candidate
-// lies within the data: 1 <= length, offset + length <= data.size().
+// lies within the data: 1 <= length, offset + length <= data.size(); the
+// same bytes always give the same answer.
+//
+// How: every lag up to a third of the data is looked at cheaply (how often
+// a byte equals, or is within 2 of, the byte one lag later, on a spread
+// sample of positions); the short lags, the lags agreeing best with the
+// next record and the lags whose far multiples agree best are then
+// measured on a larger sample in four ways: equal bytes one record later,
+// close values, values nearer than chance (waveforms, pictures), and equal
+// bytes in the same column of any two records (fields), each against what
+// unrelated bytes of this same data give, taken from the lags that show
+// nothing. A lag counts by the strongest of these that is far beyond
+// chance for data of this size and stands clearly above the same reading
+// one byte either side. Then: a divisor carrying most of a multiple's
+// strength goes first; where content repeats (a waveform's period), a
+// divisor whose values follow the next record's closely (a frame) is the
+// record; a longer lag that no shorter one divides and nearly as strong (an
+// image row with padding, beside its pixel) goes first; one-byte records
+// come last; lags a byte or two from one listed are dropped. The offset is
+// where bytes begin to fit their columns in the next few records, each
+// column with its own tolerance, preferring a start from which the records
+// tile the data to its end.
+//
+// Verdicts: `too_little` for fewer than 16 bytes, or for fewer than 192
+// with nothing significant in them; `one_value` when every byte (two or
+// more) is the same; `no_structure` when no lag agrees beyond chance;
+// `found` otherwise. Confidence: 0 at the edge of significance, towards 1
+// far beyond it, halved when the next candidate is as strong as the best;
+// the others follow in order, each at most its share of the best.
 length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count);
 
 }  // namespace recpeek

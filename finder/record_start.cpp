@@ -208,7 +208,7 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
     // Records that tile the data to its end are strong evidence of their
     // own: such a start may fall short of the best by a share of it.
     const double tiling_allowance = std::max(allowance[o - first], tiling_share * best_contrast);
-    if (c < best_contrast - tiling_allowance || (n - o) % length != 0) continue;
+    if (!agreement.whole || c < best_contrast - tiling_allowance || (n - o) % length != 0) continue;
     const auto distance = [&](std::size_t x) { return x > best ? x - best : best - x; };
     if (tiling == n || distance(o) < distance(tiling)) tiling = o;
   }

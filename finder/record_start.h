@@ -10,6 +10,9 @@ namespace recpeek {
 // circle (0: equal).
 struct record_agreement {
   unsigned tolerance = 0;
+  // The data is a whole file, not its first part: its records, if they run
+  // to the end, end there.
+  bool whole = true;
 };
 
 // The position of the first byte of the first whole record of `length`
