@@ -8,13 +8,13 @@ namespace recpeek {
 
 namespace {
 
-constexpr std::size_t sampled_bytes = 8192;
 constexpr std::size_t most_columns = 64;
 constexpr std::size_t record_runs = 4;
 
 }  // namespace
 
-collision_rate column_collision(std::span<const unsigned char> data, std::size_t length) {
+collision_rate column_collision(std::span<const unsigned char> data, std::size_t length,
+                                std::size_t sampled_bytes) {
   if (length == 0 || data.size() < 2 * length) return {};
   const std::size_t records = data.size() / length;
   const std::size_t column_stride = std::max<std::size_t>(1, length / most_columns);

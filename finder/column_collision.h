@@ -17,7 +17,9 @@ struct collision_rate {
 // the same byte in the same column, for records of `length` bytes; judged
 // on a spread-out sample of records and columns. For a lag that is no record
 // length it is the data's own chance of two bytes being equal.
-collision_rate column_collision(std::span<const unsigned char> data, std::size_t length);
+// About `sampled_bytes` bytes are looked at.
+collision_rate column_collision(std::span<const unsigned char> data, std::size_t length,
+                                std::size_t sampled_bytes);
 
 // The same for two bytes drawn anywhere: the level columns are measured
 // against.

@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t sampled_positions = 8192;
 constexpr std::size_t sample_windows = 4;
 constexpr std::size_t nearness_lags = 24;
+constexpr std::size_t first_column_sample = 3072;
+constexpr std::size_t column_sample = 12288;
+constexpr double hint_of_columns = 3.0;
 
 struct judged {
   double strength = 0;
@@ -105,11 +108,17 @@ void measure_columns(std::span<const unsigned char> data, const chance_levels& c
                      lag_evidence& evidence) {
   evidence.columns_measured = true;
   if (evidence.lag == 0 || evidence.lag >= data.size()) return;
-  const collision_rate columns = column_collision(data, evidence.lag);
-  if (columns.sampled == 0) return;
   // No lag-to-lag spread here: columns of a lag that is no record length
-  // hold a fair sample of all bytes, whatever the data.
-  const judged value = judge(columns.rate, {chance.collision, 0}, 1, columns.sampled);
+  // hold a fair sample of all bytes, whatever the data. A small sample
+  // first: most lags show nothing, and only those that show a hint are
+  // worth a closer look.
+  collision_rate columns = column_collision(data, evidence.lag, first_column_sample);
+  if (columns.sampled == 0) return;
+  judged value = judge(columns.rate, {chance.collision, 0}, 1, columns.sampled);
+  if (value.significance >= hint_of_columns) {
+    columns = column_collision(data, evidence.lag, column_sample);
+    value = judge(columns.rate, {chance.collision, 0}, 1, columns.sampled);
+  }
   evidence.readings[static_cast<std::size_t>(agreement_kind::column)] = {
       std::max(0.0, value.strength), value.significance};
 }
