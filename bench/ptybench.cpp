@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_data.h"
 #include "bench/report.h"
 #include "bench/scenario_run.h"
 #include "bench/scenarios.h"
@@ -92,19 +92,6 @@ std::vector<char> read_bytes(const std::string& name, std::size_t limit) {
   std::vector<char> bytes(limit);
   in.read(bytes.data(), static_cast<std::streamsize>(limit));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
-}
-
-void write_bytes(const fs::path& name, const std::vector<char>& bytes) {
-  std::ofstream out(name, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The same bytes on every run, so that figures compare across commits.
-std::vector<char> random_bytes(std::size_t count) {
-  std::mt19937 generator(20240607);
-  std::vector<char> bytes(count);
-  for (auto& b : bytes) b = static_cast<char>(generator() & 0xFF);
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -72,7 +73,7 @@ class frame_writer {
   int visible_cols() const;
 
   terminal_caps caps_;
-  std::array<std::string, 256> glyphs_;
+  std::array<std::string_view, 256> glyphs_;  // into code page 437's static tables
   int rows_;
   int cols_;
   bool repaint_ = true;

@@ -24,10 +24,6 @@ bool usable(const key_sequence& s) {
          static_cast<unsigned char>(s.bytes[0]) == ESC && s.key != SESSION_ENDED;
 }
 
-bool bytes_less(const key_sequence& a, const key_sequence& b) {
-  return a.bytes < b.bytes;
-}
-
 // ESC in front of a key is Alt held with it.
 key_decode with_alt(key_decode inner) {
   if (inner.match != key_match::complete) return inner;
@@ -38,17 +34,34 @@ key_decode with_alt(key_decode inner) {
 
 key_decoder::key_decoder(std::vector<key_sequence> extra, bool utf8) : utf8_(utf8) {
   std::erase_if(extra, [](const key_sequence& s) { return !usable(s); });
-  table_ = std::move(extra);
-  std::vector<key_sequence> builtin = builtin_key_sequences();
-  table_.insert(table_.end(), std::make_move_iterator(builtin.begin()),
-                std::make_move_iterator(builtin.end()));
-  // Stable, so that among equal bytes the first of `extra` stays in front.
-  std::stable_sort(table_.begin(), table_.end(), bytes_less);
+  // Sized first, so that filling the table allocates each part once.
+  std::size_t count = extra.size();
+  std::size_t total = 0;
+  for (const key_sequence& s : extra) total += s.bytes.size();
+  each_builtin_key_sequence([&](std::string_view bytes, key_code) {
+    ++count;
+    total += bytes.size();
+  });
+  bytes_.reserve(total);
+  table_.reserve(count);
+  auto add = [this](std::string_view bytes, key_code key) {
+    table_.push_back(
+        {static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint8_t>(bytes.size()), key});
+    bytes_ += bytes;
+    longest_ = std::max(longest_, bytes.size());
+  };
+  for (const key_sequence& s : extra) add(s.bytes, s.key);
+  each_builtin_key_sequence(add);
+  // Among equal bytes the one added first, the first of `extra`, comes
+  // first and stays.
+  std::sort(table_.begin(), table_.end(), [this](const entry& a, const entry& b) {
+    const std::string_view x = bytes_of(a), y = bytes_of(b);
+    return x < y || (x == y && a.offset < b.offset);
+  });
   const auto duplicates =
       std::unique(table_.begin(), table_.end(),
-                  [](const key_sequence& a, const key_sequence& b) { return a.bytes == b.bytes; });
+                  [this](const entry& a, const entry& b) { return bytes_of(a) == bytes_of(b); });
   table_.erase(duplicates, table_.end());
-  for (const key_sequence& s : table_) longest_ = std::max(longest_, s.bytes.size());
 }
 
 key_decode key_decoder::decode(std::span<const unsigned char> pending, bool timed_out,
@@ -84,17 +97,17 @@ key_decode key_decoder::decode_escape(std::span<const unsigned char> pending, bo
 key_decode key_decoder::look_up(std::span<const unsigned char> pending, bool timed_out) const {
   const std::string_view text = as_text(pending);
   if (!timed_out) {
-    const auto after = std::upper_bound(
-        table_.begin(), table_.end(), text,
-        [](std::string_view t, const key_sequence& s) { return t < std::string_view(s.bytes); });
-    if (after != table_.end() && after->bytes.starts_with(text)) return {key_match::partial};
+    const auto after =
+        std::upper_bound(table_.begin(), table_.end(), text,
+                         [this](std::string_view t, const entry& e) { return t < bytes_of(e); });
+    if (after != table_.end() && bytes_of(*after).starts_with(text)) return {key_match::partial};
   }
   for (std::size_t length = std::min(text.size(), longest_); length >= 2; --length) {
     const std::string_view front = text.substr(0, length);
-    const auto at = std::lower_bound(
-        table_.begin(), table_.end(), front,
-        [](const key_sequence& s, std::string_view t) { return std::string_view(s.bytes) < t; });
-    if (at != table_.end() && at->bytes == front) return {key_match::complete, at->key, length};
+    const auto at =
+        std::lower_bound(table_.begin(), table_.end(), front,
+                         [this](const entry& e, std::string_view t) { return bytes_of(e) < t; });
+    if (at != table_.end() && bytes_of(*at) == front) return {key_match::complete, at->key, length};
   }
   return {};
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -66,7 +68,18 @@ class key_decoder {
                            bool alt_allowed) const;
   key_decode look_up(std::span<const unsigned char> pending, bool timed_out) const;
 
-  std::vector<key_sequence> table_;  // sorted by bytes
+  // A sequence of the table: its bytes are bytes_[offset, offset + length).
+  // Some 800 of them are built in; held this way they take a tenth of the
+  // room that as many strings would.
+  struct entry {
+    std::uint32_t offset;
+    std::uint8_t length;
+    key_code key;
+  };
+  std::string_view bytes_of(const entry& e) const { return {bytes_.data() + e.offset, e.length}; }
+
+  std::string bytes_;         // every sequence's bytes, one after another
+  std::vector<entry> table_;  // sorted by bytes
   std::size_t longest_ = 0;
   bool utf8_;
 };

@@ -1,5 +1,7 @@
 #include "console/key_sequences.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "console/pc_keys.h"
@@ -63,21 +65,40 @@ constexpr lettered_key LINUX_FUNCTION_KEYS[] = {
 constexpr char KEYPAD_FINALS[] = "pqrstuvwxyjklmnoX";
 constexpr char KEYPAD_CHARACTERS[] = "0123456789*+,-./=";
 
+// The longest built-in sequence, ESC [ 2 4 ; 1 6 ~, with room to spare.
+constexpr std::size_t MAX_BUILTIN_LENGTH = 12;
+
+// Spells each sequence out in a buffer of its own, so that the table costs
+// no allocation at all.
 class table_builder {
  public:
-  // The sequence is ESC followed by `parts` (strings and characters).
-  // Built by appending: `"literal" + std::string` inserts at the front, and
-  // g++ 12 at -O3 cannot prove that insert free of overlap (-Wrestrict).
+  explicit table_builder(const std::function<void(std::string_view, key_code)>& take)
+      : take_(take) {}
+
+  // The sequence is ESC followed by `parts`: strings, characters and
+  // numbers.
   template <typename... Parts>
   void add(key_code key, const Parts&... parts) {
-    std::string sequence = "\x1b";
-    (sequence += ... += parts);
-    sequences_.push_back({std::move(sequence), key});
+    length_ = 0;
+    append('\x1b');
+    (append(parts), ...);
+    take_(std::string_view(bytes_.data(), length_), key);
   }
-  std::vector<key_sequence> take() { return std::move(sequences_); }
 
  private:
-  std::vector<key_sequence> sequences_;
+  void append(char ch) { bytes_[length_++] = ch; }
+  void append(std::string_view text) {
+    for (char ch : text) append(ch);
+  }
+  void append(int number) {
+    auto [end, error] =
+        std::to_chars(bytes_.data() + length_, bytes_.data() + bytes_.size(), number);
+    length_ = static_cast<std::size_t>(end - bytes_.data());
+  }
+
+  const std::function<void(std::string_view, key_code)>& take_;
+  std::array<char, MAX_BUILTIN_LENGTH> bytes_{};
+  std::size_t length_ = 0;
 };
 
 void add_lettered_keys(table_builder& table) {
@@ -86,19 +107,18 @@ void add_lettered_keys(table_builder& table) {
     table.add(k.key, "O", k.final_byte);
     for (int m = 1; m <= MAX_MODIFIER_PARAMETER; ++m) {
       const key_code key = modified_key(k.key, static_cast<unsigned>(m - 1));
-      table.add(key, "[1;", std::to_string(m), k.final_byte);
-      if (m > 1) table.add(key, "O", std::to_string(m), k.final_byte);
+      table.add(key, "[1;", m, k.final_byte);
+      if (m > 1) table.add(key, "O", m, k.final_byte);
     }
   }
 }
 
 void add_numbered_keys(table_builder& table) {
   for (const numbered_key& k : NUMBERED_KEYS) {
-    const std::string number = std::to_string(k.number);
+    const int number = k.number;
     table.add(k.key, "[", number, "~");
     for (int m = 1; m <= MAX_MODIFIER_PARAMETER; ++m)
-      table.add(modified_key(k.key, static_cast<unsigned>(m - 1)), "[", number, ";",
-                std::to_string(m), "~");
+      table.add(modified_key(k.key, static_cast<unsigned>(m - 1)), "[", number, ";", m, "~");
     for (const rxvt_marker& marker : RXVT_MARKERS)
       table.add(modified_key(k.key, marker.modifiers), "[", number, marker.final_byte);
   }
@@ -119,12 +139,19 @@ void add_terminal_specific_keys(table_builder& table) {
 
 }  // namespace
 
-std::vector<key_sequence> builtin_key_sequences() {
-  table_builder table;
+void each_builtin_key_sequence(const std::function<void(std::string_view, key_code)>& take) {
+  table_builder table(take);
   add_lettered_keys(table);
   add_numbered_keys(table);
   add_terminal_specific_keys(table);
-  return table.take();
+}
+
+std::vector<key_sequence> builtin_key_sequences() {
+  std::vector<key_sequence> sequences;
+  each_builtin_key_sequence([&sequences](std::string_view bytes, key_code key) {
+    sequences.push_back({std::string(bytes), key});
+  });
+  return sequences;
 }
 
 }  // namespace recpeek
