@@ -20,6 +20,9 @@ fi
 grep -q '^recpeek over ' "$work/ptybench.txt"
 grep -q '"programs"' "$work/ptybench.json"
 
+"$bin/footprint" --repeat 1 | tee "$work/footprint.txt"
+grep -q '^recpeek ' "$work/footprint.txt"
+
 "$bin/commands_bench" --benchmark_min_time=0.01 | tee "$work/commands.txt"
 grep -q '^keys/PgDn_PgUp ' "$work/commands.txt"
 grep -q '^grid_copy ' "$work/commands.txt"

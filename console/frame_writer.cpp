@@ -171,17 +171,39 @@ void frame_writer::paint_row(pen& p, const cell_ids& target, int row, int lf_bot
   for (int col = 0; col < visible_cols() && !changed; ++col)
     changed = writable(row, col) && p.shown[index(row, col)] != target[index(row, col)];
   if (!changed) return;
-  pen plain{{}, p.row, p.col, p.shown};
-  paint_cells(plain, target, row, lf_bottom, false);
-  if (!caps_.erase_to_eol.empty()) {
-    pen erased{{}, p.row, p.col, p.shown};
-    paint_cells(erased, target, row, lf_bottom, true);
-    if (erased.out.size() < plain.out.size()) plain = std::move(erased);
-  }
-  p.out += plain.out;
-  p.row = plain.row;
-  p.col = plain.col;
-  p.shown = plain.shown;
+  // Either way of painting changes only this row's cells, so only they are
+  // set aside to try the other: a copy of the whole pen would cost 4 kB of
+  // stack apiece.
+  using row_cells = std::array<std::uint16_t, SCREEN_COLUMNS>;
+  const auto row_begin = p.shown.begin() + static_cast<std::ptrdiff_t>(index(row, 0));
+  auto save_row = [&](row_cells& into) {
+    std::copy(row_begin, row_begin + SCREEN_COLUMNS, into.begin());
+  };
+  auto load_row = [&](const row_cells& from) { std::copy(from.begin(), from.end(), row_begin); };
+  const std::size_t start = p.out.size();
+  const int start_row = p.row;
+  const int start_col = p.col;
+  row_cells before{};
+  if (!caps_.erase_to_eol.empty()) save_row(before);
+  paint_cells(p, target, row, lf_bottom, false);
+  if (caps_.erase_to_eol.empty()) return;
+
+  std::string plain = p.out.substr(start);
+  const int plain_row = p.row;
+  const int plain_col = p.col;
+  row_cells plain_cells{};
+  save_row(plain_cells);
+  p.out.resize(start);
+  p.row = start_row;
+  p.col = start_col;
+  load_row(before);
+  paint_cells(p, target, row, lf_bottom, true);
+  if (p.out.size() - start < plain.size()) return;
+  p.out.resize(start);
+  p.out += plain;
+  p.row = plain_row;
+  p.col = plain_col;
+  load_row(plain_cells);
 }
 
 row_range frame_writer::visible(row_range rows) const {
@@ -307,15 +329,15 @@ std::vector<int> frame_writer::scroll_shifts(const cell_ids& shown, const cell_i
 std::string frame_writer::frame(const screen_grid& grid, row_range scrolling) {
   const cell_ids target = target_of(grid);
   const bool may_scroll = !repaint_;
-  const pen base = starting_pen();
-
-  pen best = base;
+  pen best = starting_pen();
   paint_all(best, target, {});
 
   const row_range region = visible(scrolling);
   if (may_scroll && !best.out.empty() && !region.empty()) {
-    for (int shift : scroll_shifts(base.shown, target, region)) {
-      pen moved = base;
+    // Without a repaint the frame starts from the terminal as the last one
+    // left it, which the members still hold: no third copy of the cells.
+    for (int shift : scroll_shifts(shown_, target, region)) {
+      pen moved{{}, cursor_row_, cursor_col_, shown_};
       if (!scroll(moved, region, shift)) continue;
       paint_all(moved, target, region);
       if (moved.out.size() < best.out.size()) best = std::move(moved);

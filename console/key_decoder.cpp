@@ -32,36 +32,44 @@ key_decode with_alt(key_decode inner) {
 
 }  // namespace
 
-key_decoder::key_decoder(std::vector<key_sequence> extra, bool utf8) : utf8_(utf8) {
-  std::erase_if(extra, [](const key_sequence& s) { return !usable(s); });
+key_decoder::key_decoder(std::vector<key_sequence> extra, bool utf8)
+    : extra_(std::move(extra)), utf8_(utf8) {
+  std::erase_if(extra_, [](const key_sequence& s) { return !usable(s); });
+}
+
+const key_decoder::sequence_table& key_decoder::table() const {
+  if (table_) return *table_;
+  sequence_table& t = table_.emplace();
   // Sized first, so that filling the table allocates each part once.
-  std::size_t count = extra.size();
+  std::size_t count = extra_.size();
   std::size_t total = 0;
-  for (const key_sequence& s : extra) total += s.bytes.size();
+  for (const key_sequence& s : extra_) total += s.bytes.size();
   each_builtin_key_sequence([&](std::string_view bytes, key_code) {
     ++count;
     total += bytes.size();
   });
-  bytes_.reserve(total);
-  table_.reserve(count);
-  auto add = [this](std::string_view bytes, key_code key) {
-    table_.push_back(
-        {static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint8_t>(bytes.size()), key});
-    bytes_ += bytes;
-    longest_ = std::max(longest_, bytes.size());
+  t.bytes.reserve(total);
+  t.entries.reserve(count);
+  auto add = [&t](std::string_view bytes, key_code key) {
+    t.entries.push_back(
+        {static_cast<std::uint32_t>(t.bytes.size()), static_cast<std::uint8_t>(bytes.size()), key});
+    t.bytes += bytes;
+    t.longest = std::max(t.longest, bytes.size());
   };
-  for (const key_sequence& s : extra) add(s.bytes, s.key);
+  for (const key_sequence& s : extra_) add(s.bytes, s.key);
   each_builtin_key_sequence(add);
   // Among equal bytes the one added first, the first of `extra`, comes
   // first and stays.
-  std::sort(table_.begin(), table_.end(), [this](const entry& a, const entry& b) {
-    const std::string_view x = bytes_of(a), y = bytes_of(b);
+  std::sort(t.entries.begin(), t.entries.end(), [&t](const entry& a, const entry& b) {
+    const std::string_view x = t.bytes_of(a), y = t.bytes_of(b);
     return x < y || (x == y && a.offset < b.offset);
   });
   const auto duplicates =
-      std::unique(table_.begin(), table_.end(),
-                  [this](const entry& a, const entry& b) { return bytes_of(a) == bytes_of(b); });
-  table_.erase(duplicates, table_.end());
+      std::unique(t.entries.begin(), t.entries.end(),
+                  [&t](const entry& a, const entry& b) { return t.bytes_of(a) == t.bytes_of(b); });
+  t.entries.erase(duplicates, t.entries.end());
+  std::vector<key_sequence>().swap(extra_);
+  return t;
 }
 
 key_decode key_decoder::decode(std::span<const unsigned char> pending, bool timed_out,
@@ -96,18 +104,21 @@ key_decode key_decoder::decode_escape(std::span<const unsigned char> pending, bo
 // longer sequence, else take the longest sequence they start with.
 key_decode key_decoder::look_up(std::span<const unsigned char> pending, bool timed_out) const {
   const std::string_view text = as_text(pending);
+  const sequence_table& t = table();
   if (!timed_out) {
     const auto after =
-        std::upper_bound(table_.begin(), table_.end(), text,
-                         [this](std::string_view t, const entry& e) { return t < bytes_of(e); });
-    if (after != table_.end() && bytes_of(*after).starts_with(text)) return {key_match::partial};
+        std::upper_bound(t.entries.begin(), t.entries.end(), text,
+                         [&t](std::string_view s, const entry& e) { return s < t.bytes_of(e); });
+    if (after != t.entries.end() && t.bytes_of(*after).starts_with(text))
+      return {key_match::partial};
   }
-  for (std::size_t length = std::min(text.size(), longest_); length >= 2; --length) {
+  for (std::size_t length = std::min(text.size(), t.longest); length >= 2; --length) {
     const std::string_view front = text.substr(0, length);
     const auto at =
-        std::lower_bound(table_.begin(), table_.end(), front,
-                         [this](const entry& e, std::string_view t) { return bytes_of(e) < t; });
-    if (at != table_.end() && bytes_of(*at) == front) return {key_match::complete, at->key, length};
+        std::lower_bound(t.entries.begin(), t.entries.end(), front,
+                         [&t](const entry& e, std::string_view s) { return t.bytes_of(e) < s; });
+    if (at != t.entries.end() && t.bytes_of(*at) == front)
+      return {key_match::complete, at->key, length};
   }
   return {};
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,7 +69,7 @@ class key_decoder {
                            bool alt_allowed) const;
   key_decode look_up(std::span<const unsigned char> pending, bool timed_out) const;
 
-  // A sequence of the table: its bytes are bytes_[offset, offset + length).
+  // A sequence of the table: its bytes are bytes[offset, offset + length).
   // Some 800 of them are built in; held this way they take a tenth of the
   // room that as many strings would.
   struct entry {
@@ -76,11 +77,18 @@ class key_decoder {
     std::uint8_t length;
     key_code key;
   };
-  std::string_view bytes_of(const entry& e) const { return {bytes_.data() + e.offset, e.length}; }
+  struct sequence_table {
+    std::string bytes;           // every sequence's bytes, one after another
+    std::vector<entry> entries;  // sorted by bytes
+    std::size_t longest = 0;
+    std::string_view bytes_of(const entry& e) const { return {bytes.data() + e.offset, e.length}; }
+  };
+  // Built at the first escape sequence, not before: plain keys never need
+  // it, nor does the first frame wait for it.
+  const sequence_table& table() const;
 
-  std::string bytes_;         // every sequence's bytes, one after another
-  std::vector<entry> table_;  // sorted by bytes
-  std::size_t longest_ = 0;
+  mutable std::vector<key_sequence> extra_;  // until the table is built
+  mutable std::optional<sequence_table> table_;
   bool utf8_;
 };
 
