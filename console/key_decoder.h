@@ -80,7 +80,7 @@ class key_decoder {
   struct sequence_table {
     std::string bytes;           // every sequence's bytes, one after another
     std::vector<entry> entries;  // sorted by bytes
-    std::size_t longest = 0;
+    std::size_t longest;         // zero: emplace() value-initializes
     std::string_view bytes_of(const entry& e) const { return {bytes.data() + e.offset, e.length}; }
   };
   // Built at the first escape sequence, not before: plain keys never need
