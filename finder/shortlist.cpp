@@ -84,8 +84,11 @@ std::vector<std::size_t> shortlist_lags(const lag_profile& profile, const chance
                                (r.close - c.close.level) / c.close.spread),
                       lag);
   }
-  for (std::size_t lag = 2; lag <= max_lag; ++lag) {
+  // A lag with a single multiple in reach is only its own next record, which
+  // the other list judges.
+  for (std::size_t lag = 2; 2 * lag <= max_lag; ++lag) {
     const std::size_t first = std::max<std::size_t>(1, (local_reach + lag - 1) / lag);
+    if ((first + 1) * lag > max_lag) continue;
     double sum = 0;
     double spread = 0;
     std::size_t terms = 0;
