@@ -27,6 +27,9 @@ struct options {
   std::filesystem::path held_out = RECPEEK_SOURCE_DIR "/bench/held_out.txt";
   bool verbose = false;
   bool table = false;  // print the rows of the corpus table test
+  // Judge only the start offset, given each file's preferred length, apart
+  // from whether the ranking finds that length.
+  bool offsets = false;
   int repeat = 5;
 };
 
@@ -130,16 +133,56 @@ options parse(int argc, char** argv) {
       o.repeat = std::max(1, std::stoi(value()));
     } else if (arg == "--table") {
       o.table = true;
+    } else if (arg == "--offsets") {
+      o.offsets = true;
     } else if (arg == "--verbose" || arg == "-v") {
       o.verbose = true;
     } else {
       throw std::runtime_error(
           "usage: length_bench [--corpus DIR]... [--part dev|held|all] "
-          "[--held-out LIST] [--repeat N] [--verbose] [--table]");
+          "[--held-out LIST] [--repeat N] [--verbose] [--table] [--offsets]");
     }
   }
   if (o.corpora.empty()) o.corpora.emplace_back(RECPEEK_SOURCE_DIR "/tests/corpus");
   return o;
+}
+
+// The start offset given the preferred length, file by file: right or
+// not, and how far off.
+int judge_offsets(const options& opts, const std::vector<std::string>& held_out) {
+  int files = 0;
+  int right = 0;
+  double slowest_ms = 0;
+  for (const auto& corpus : opts.corpora) {
+    for (const corpus_entry& entry : recpeek::read_corpus_manifest(corpus / "manifest.tsv")) {
+      const bool held = std::find(held_out.begin(), held_out.end(), entry.file) != held_out.end();
+      if ((opts.part == "dev" && held) || (opts.part == "held" && !held)) continue;
+      if (entry.lengths.empty()) continue;
+      const auto data = load(recpeek::corpus_file(corpus, entry));
+      const auto length = static_cast<std::size_t>(entry.lengths[0]);
+      std::size_t offset = 0;
+      double file_ms = 1e300;
+      for (int r = 0; r < opts.repeat; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        offset = recpeek::record_start_for(data, length);
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        file_ms = std::min(file_ms, spent.count());
+      }
+      slowest_ms = std::max(slowest_ms, file_ms);
+      ++files;
+      const bool hit = offset == static_cast<std::size_t>(entry.offset);
+      right += hit;
+      if (opts.verbose) {
+        std::printf("%s %-4s %-34s length %-6zu want %-6d got %-6zu %6.2f ms\n", hit ? "  " : "!!",
+                    held ? "held" : "dev", (corpus.filename().string() + "/" + entry.file).c_str(),
+                    length, entry.offset, offset, file_ms);
+      }
+    }
+  }
+  std::printf("offset given the length: %d/%d right; slowest file %.3f ms (whole search)\n", right,
+              files, slowest_ms);
+  return 0;
 }
 
 }  // namespace
@@ -152,6 +195,7 @@ int main(int argc, char** argv) try {
   double full_size_ms = 0;
   int full_size_calls = 0;
   const auto held_out = recpeek::read_name_list(opts.held_out);
+  if (opts.offsets) return judge_offsets(opts, held_out);
   for (const auto& corpus : opts.corpora) {
     const auto entries = recpeek::read_corpus_manifest(corpus / "manifest.tsv");
     for (std::size_t index = 0; index < entries.size(); ++index) {

@@ -85,7 +85,40 @@ std::vector<double> confidences(const std::vector<ranked_lag>& listed) {
   return result;
 }
 
+// What unrelated bytes of this data agree by.
+chance_levels chance_in(std::span<const unsigned char> data, const lag_profile& profile,
+                        std::size_t max_lag) {
+  std::vector<double> equal_rates;
+  std::vector<double> close_rates;
+  for (std::size_t lag = 1; lag <= max_lag; ++lag) {
+    equal_rates.push_back(profile.rates[lag].equal);
+    close_rates.push_back(profile.rates[lag].close);
+  }
+  chance_levels chance;
+  chance.samples = profile.fewest_samples;
+  chance.equal = chance_of(equal_rates, chance.samples);
+  chance.close = chance_of(close_rates, chance.samples);
+  chance.nearness = chance_nearness(data, max_lag);
+  chance.collision = byte_collision(data).rate;
+  return chance;
+}
+
+// Data as long as the load limit is most likely the first part of a longer
+// file, whose records need not end where the data does.
+std::size_t place_records(std::span<const unsigned char> data, std::size_t length,
+                          const lag_evidence& evidence) {
+  const bool whole = data.size() < static_cast<std::size_t>(LOAD_LIMIT);
+  return find_record_start(data, length, {boundary_tolerance(evidence), whole});
+}
+
 }  // namespace
+
+std::size_t record_start_for(std::span<const unsigned char> data, std::size_t length) {
+  if (length == 0 || data.size() < fewest_bytes || length > data.size() / 3) return 0;
+  const std::size_t max_lag = data.size() / 3;
+  const chance_levels chance = chance_in(data, scan_lags(data, max_lag), max_lag);
+  return place_records(data, length, measure_lag(data, length, chance));
+}
 
 length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count) {
   length_ranking ranking;
@@ -103,18 +136,7 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
   }
   const std::size_t max_lag = data.size() / 3;
   const lag_profile profile = scan_lags(data, max_lag);
-  std::vector<double> equal_rates;
-  std::vector<double> close_rates;
-  for (std::size_t lag = 1; lag <= max_lag; ++lag) {
-    equal_rates.push_back(profile.rates[lag].equal);
-    close_rates.push_back(profile.rates[lag].close);
-  }
-  chance_levels chance;
-  chance.samples = profile.fewest_samples;
-  chance.equal = chance_of(equal_rates, chance.samples);
-  chance.close = chance_of(close_rates, chance.samples);
-  chance.nearness = chance_nearness(data, max_lag);
-  chance.collision = byte_collision(data).rate;
+  const chance_levels chance = chance_in(data, profile, max_lag);
 
   evidence_memo evidence(data, chance);
   const evidence_source source = [&](std::size_t lag, bool with_columns) -> const lag_evidence& {
@@ -144,10 +166,7 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
         static_cast<std::size_t>(related->offset) + lag <= data.size()) {
       offset = static_cast<std::size_t>(related->offset);
     } else {
-      // Data as long as the load limit is most likely the first part of a
-      // longer file, whose records need not end where the data does.
-      const bool whole = data.size() < static_cast<std::size_t>(LOAD_LIMIT);
-      offset = find_record_start(data, lag, {boundary_tolerance(evidence(lag, false)), whole});
+      offset = place_records(data, lag, evidence(lag, false));
     }
     ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), confidence[i]});
   }

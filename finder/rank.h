@@ -59,4 +59,9 @@ struct length_ranking {
 // the others follow in order, each at most its share of the best.
 length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count);
 
+// The offset the ranking gives `length` when no related length is placed
+// before it: where its records begin. 0 when the data holds fewer than
+// three such records.
+std::size_t record_start_for(std::span<const unsigned char> data, std::size_t length);
+
 }  // namespace recpeek
