@@ -1,6 +1,7 @@
 #include "console/frame_writer.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,8 @@ struct frame_writer::pen {
 };
 
 frame_writer::frame_writer(terminal_caps caps, bool utf8, int rows, int cols)
-    : caps_(std::move(caps)) {
+    : caps_(std::move(caps)),
+      shortest_address_(caps_.move_cursor ? caps_.move_cursor(0, 0).size() : 0) {
   for (int code = 0; code < 256; ++code) {
     auto ch = static_cast<unsigned char>(code);
     glyphs_[static_cast<std::size_t>(code)] = utf8 ? cp437_glyph(ch) : cp437_ascii_fallback(ch);
@@ -116,18 +118,28 @@ std::string frame_writer::horizontal(const pen& p, const cell_ids& target, int r
 
 void frame_writer::move_to(pen& p, const cell_ids& target, int row, int col, int lf_bottom) const {
   if (p.row == row && p.col == col) return;
-  std::string best = caps_.move_cursor(row, col);
-  if (row == 0 && col == 0 && !caps_.home.empty() && caps_.home.size() < best.size())
-    best = caps_.home;
+  std::optional<std::string> relative;
   if (p.row == row) {
-    std::string along = horizontal(p, target, row, p.col, col);
-    if (along.size() < best.size()) best = std::move(along);
+    relative = horizontal(p, target, row, p.col, col);
   } else if (p.row >= 0 && row > p.row && row <= lf_bottom) {
     // CR first: the tty may or may not add one to each LF.
     std::string down = "\r";
     down.append(static_cast<std::size_t>(row - p.row), '\n');
     down += horizontal(p, target, row, 0, col);
-    if (down.size() < best.size()) best = std::move(down);
+    relative = std::move(down);
+  }
+  const bool home = row == 0 && col == 0 && !caps_.home.empty();
+  std::string best;
+  if (relative && relative->size() < shortest_address_) {
+    // No cursor address is shorter than the home position's, so this one
+    // would lose: it is not worked out, which on a first frame spares a few
+    // hundred of them, each a terminfo expansion and a cache entry.
+    best = std::move(*relative);
+    if (home && caps_.home.size() <= best.size()) best = caps_.home;
+  } else {
+    best = caps_.move_cursor(row, col);
+    if (home && caps_.home.size() < best.size()) best = caps_.home;
+    if (relative && relative->size() < best.size()) best = std::move(*relative);
   }
   p.out += best;
   p.row = row;

@@ -73,6 +73,7 @@ class frame_writer {
   int visible_cols() const;
 
   terminal_caps caps_;
+  std::size_t shortest_address_;              // of the top left cell's cursor address
   std::array<std::string_view, 256> glyphs_;  // into code page 437's static tables
   int rows_;
   int cols_;
