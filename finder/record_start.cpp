@@ -16,6 +16,9 @@ constexpr std::size_t later_close_records = 2;
 // of the bytes between fit as well.
 constexpr double tie = 0.5;
 constexpr double tiling_share = 0.25;
+// The share of records that may fit their columns worse than a record
+// taken for a header.
+constexpr double lowest_share = 0.03;
 
 unsigned distance(unsigned char a, unsigned char b) {
   return std::min(static_cast<unsigned char>(a - b), static_cast<unsigned char>(b - a));
@@ -126,12 +129,14 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   }
   std::vector<double> threshold(length, 0);
   std::vector<double> noise(length, 0);
+  std::vector<double> strangers(length, 0);
   std::vector<bool> telling(length, false);
   for (std::size_t c = 0; c < length; ++c) {
     if (seen[c] == 0) continue;
     const double o = own[c] / static_cast<double>(seen[c]);
     const double x = stranger[c] / static_cast<double>(seen[c]);
     threshold[c] = 0.5 * (o + x);
+    strangers[c] = x;
     noise[c] = threshold[c] * (1 - threshold[c]) / static_cast<double>(later);
     telling[c] = o > x + 0.1;
   }
@@ -217,6 +222,30 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
     start = tiling;
   } else if (first == 0 && contrast(0) >= best_contrast - allowance[0]) {
     start = 0;
+  }
+  // A record that fits its columns less well than most is still a record:
+  // whole records before the start are taken back in while each fits as
+  // well as the lowest few in a hundred of the records after it. A header
+  // fits worse than nearly all of them.
+  if (start >= length) {
+    std::vector<double> record_fits;
+    for (std::size_t r = start; r + length <= std::min(zone, start + sampled); r += length) {
+      record_fits.push_back(sum_to(r + length) - sum_to(r));
+    }
+    if (record_fits.size() >= 8) {
+      const auto at = record_fits.begin() +
+                      static_cast<std::ptrdiff_t>(record_fits.size() * lowest_share);
+      std::nth_element(record_fits.begin(), at, record_fits.end());
+      const double lowest = *at;
+      // Where even the worst records fit no better than strangers would
+      // (short records, samples), the spread tells nothing.
+      double stranger_record = 0;
+      for (std::size_t c = 0; c < length; ++c) {
+        if (telling[c]) stranger_record += strangers[c] - threshold[c];
+      }
+      const double floor = std::max(lowest, stranger_record);
+      while (start >= length && sum_to(start) - sum_to(start - length) >= floor) start -= length;
+    }
   }
   return std::min(start, n - length);
 }
