@@ -77,10 +77,10 @@ bool parse(int argc, char** argv, options& opt) {
       usage(stdout);
       std::exit(0);
     } else if (arg == "--also" && (v = value()) != nullptr) {
-      std::string spec = v;
-      std::size_t equals = spec.find('=');
+      std::string labelled = v;
+      std::size_t equals = labelled.find('=');
       if (equals == std::string::npos || equals == 0) return false;
-      opt.also.push_back({spec.substr(0, equals), {spec.substr(equals + 1)}, "q"});
+      opt.also.push_back({labelled.substr(0, equals), {labelled.substr(equals + 1)}, "q"});
     } else if ((arg == "--recpeek" || arg == "--data" || arg == "--repeat" || arg == "--quiet") &&
                (v = value()) != nullptr) {
       if (arg == "--recpeek") opt.recpeek = v;
