@@ -24,13 +24,29 @@ constexpr double divisor_share = 0.7;
 // first.
 constexpr double longer_share = 0.8;
 constexpr std::size_t neighbour_floor = 16;
+// A multiple whose columns lose more than this share of their agreement
+// when folded onto a divisor holds fields of its own: the divisor is part
+// of its records, not the record.
+constexpr double own_structure = 0.5;
+
+std::size_t diagonal_reach(std::size_t lag) {
+  return std::max<std::size_t>(2, lag / 50);
+}
 
 bool near_listed(std::size_t lag, const std::vector<ranked_lag>& listed) {
   return std::any_of(listed.begin(), listed.end(), [&](const ranked_lag& other) {
     const std::size_t gap = lag > other.lag ? lag - other.lag : other.lag - lag;
-    const std::size_t reach = std::max<std::size_t>(2, other.lag / 50);
-    return gap != 0 && gap <= reach && other.lag >= neighbour_floor && lag >= neighbour_floor;
+    return gap != 0 && gap <= diagonal_reach(other.lag) && other.lag >= neighbour_floor &&
+           lag >= neighbour_floor;
   });
+}
+
+// A lag a few bytes from a multiple of a longer record (two rows of a
+// picture less a pixel) reads that record's diagonal.
+bool near_multiple(std::size_t lag, std::size_t record) {
+  if (record < neighbour_floor || lag < record) return false;
+  const std::size_t past = lag % record;
+  return std::min(past, record - past) <= diagonal_reach(record);
 }
 
 class scorer {
@@ -113,8 +129,24 @@ class scorer {
 std::size_t record_of_repeat(std::size_t lag, scorer& score);
 
 // The smallest significant divisor (one byte aside) that carries most of
-// the lag's strength, or the lag itself.
-std::size_t explaining_divisor(std::size_t lag, scorer& score) {
+// the lag's strength and of its column structure, or the lag itself. Where
+// content repeats exactly, every multiple of its period holds columns of
+// its own, and folding tells nothing: there strength alone decides.
+std::size_t explaining_divisor(std::size_t lag, scorer& score, const fold_source& fold,
+                               const std::vector<ranked_lag>& listed, bool repeating) {
+  const auto folds_onto = [&](std::size_t d) { return repeating || fold(lag, d) < own_structure; };
+  // A record already listed that explains the lag leaves nothing to place;
+  // found first, it spares folding the lag onto every divisor.
+  if (!repeating) {
+    std::vector<std::size_t> placed;
+    for (const ranked_lag& r : listed) {
+      if (r.lag < lag && lag % r.lag == 0) placed.push_back(r.lag);
+    }
+    std::sort(placed.begin(), placed.end());
+    for (std::size_t q : placed) {
+      if (folds_onto(q)) return q;
+    }
+  }
   const ranked_lag& multiple = score(lag);
   for (std::size_t d = 2; d * 2 <= lag; ++d) {
     if (lag % d != 0 || !score.significant(d)) continue;
@@ -122,7 +154,8 @@ std::size_t explaining_divisor(std::size_t lag, scorer& score) {
     // multiple stands on: a run of like lags beside the divisor may keep
     // that reading from being a peak, but it is the same agreement.
     const double same_kind = score.reading(d, multiple.kind).strength;
-    if (std::max(score.strength(d), same_kind) >= divisor_share * multiple.reading.strength)
+    if (std::max(score.strength(d), same_kind) >= divisor_share * multiple.reading.strength &&
+        folds_onto(d))
       return d;
   }
   return lag;
@@ -158,8 +191,8 @@ std::size_t record_of_repeat(std::size_t lag, scorer& score) {
 }  // namespace
 
 std::vector<ranked_lag> order_candidates(const std::vector<std::size_t>& candidates,
-                                         const evidence_source& evidence, std::size_t max_lag,
-                                         std::size_t count) {
+                                         const evidence_source& evidence, const fold_source& fold,
+                                         std::size_t max_lag, std::size_t count) {
   scorer score(evidence, max_lag);
   std::vector<std::size_t> peaks;
   for (std::size_t lag : candidates) {
@@ -185,15 +218,20 @@ std::vector<ranked_lag> order_candidates(const std::vector<std::size_t>& candida
     repeat_decided = true;
   }
   for (std::size_t lag : peaks) {
-    list(explaining_divisor(lag, score));
+    list(explaining_divisor(lag, score, fold, listed, repeat_decided));
     list(lag);
   }
   if (!repeat_decided && listed.size() > 1) {
     const ranked_lag best = listed[0];
     for (std::size_t i = 1; i < std::min<std::size_t>(listed.size(), 3); ++i) {
       const ranked_lag other = listed[i];
-      if (other.lag > best.lag && other.lag % best.lag != 0 &&
-          other.reading.strength >= longer_share * best.reading.strength) {
+      // A multiple goes first only when it holds fields the best does not.
+      const bool unrelated = other.lag % best.lag != 0 && !near_multiple(other.lag, best.lag);
+      const bool longer_first =
+          unrelated ? other.reading.strength >= longer_share * best.reading.strength
+                    : other.reading.strength >= divisor_share * best.reading.strength &&
+                          fold(other.lag, best.lag) >= own_structure;
+      if (other.lag > best.lag && longer_first) {
         listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(i));
         listed.insert(listed.begin(), other);
         break;

@@ -14,6 +14,11 @@ namespace recpeek {
 // column reading or without it.
 using evidence_source = std::function<const lag_evidence&(std::size_t lag, bool with_columns)>;
 
+// The share of the column structure of records of `length` bytes that is
+// lost when they are read as runs of records of `part` bytes, a divisor of
+// it (0: nothing lost, the shorter records explain the longer).
+using fold_source = std::function<double(std::size_t length, std::size_t part)>;
+
 struct ranked_lag {
   std::size_t lag = 0;
   agreement_kind kind = agreement_kind::equal;  // the reading it stands on
@@ -38,7 +43,7 @@ struct ranked_lag {
 // - lags within a few bytes of a longer one already listed (the diagonal
 //   neighbours of an image row) are the same reading and are dropped.
 std::vector<ranked_lag> order_candidates(const std::vector<std::size_t>& candidates,
-                                         const evidence_source& evidence, std::size_t max_lag,
-                                         std::size_t count);
+                                         const evidence_source& evidence, const fold_source& fold,
+                                         std::size_t max_lag, std::size_t count);
 
 }  // namespace recpeek

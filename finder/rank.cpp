@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "finder/candidate_order.h"
 #include "finder/column_collision.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr std::size_t fewest_bytes = 16;
 // Below this, finding nothing says more about the size than the data.
 constexpr std::size_t small_data = 192;
+// Bytes looked at to tell whether a multiple holds more than its divisor.
+constexpr std::size_t fold_sample = 12288;
 
 bool all_one_value(std::span<const unsigned char> data) {
   return std::all_of(data.begin(), data.end(), [&](unsigned char b) { return b == data[0]; });
@@ -142,8 +146,17 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
   const evidence_source source = [&](std::size_t lag, bool with_columns) -> const lag_evidence& {
     return evidence(lag, with_columns);
   };
-  std::vector<ranked_lag> order = order_candidates(shortlist_lags(profile, chance), source, max_lag,
-                                                   std::max<std::size_t>(count, 1));
+  std::map<std::pair<std::size_t, std::size_t>, double> folded;
+  const fold_source fold = [&](std::size_t length, std::size_t part) {
+    const auto found = folded.find({length, part});
+    if (found != folded.end()) return found->second;
+    const double lost =
+        share_lost_by_folding(folded_columns(data, length, part, fold_sample), chance.collision);
+    folded.emplace(std::pair{length, part}, lost);
+    return lost;
+  };
+  std::vector<ranked_lag> order = order_candidates(shortlist_lags(profile, chance), source, fold,
+                                                   max_lag, std::max<std::size_t>(count, 1));
   if (order.empty()) {
     ranking.verdict =
         data.size() < small_data ? ranking_verdict::too_little : ranking_verdict::no_structure;
