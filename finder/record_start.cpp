@@ -217,6 +217,25 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
     const auto distance = [&](std::size_t x) { return x > best ? x - best : best - x; };
     if (tiling == n || distance(o) < distance(tiling)) tiling = o;
   }
+  // Records from the best start that stop short of the end leave some
+  // bytes over: when they fit their columns in the records
+  // before them worse than records do, they are a trailer, and the tiling
+  // start only looks better because the trailer happens to fill its last
+  // record. Only a clear misfit says so.
+  if (tiling != n && tiling != latest_best) {
+    double left_over = 0;
+    double left_over_noise = 0;
+    for (std::size_t i = n - (n - latest_best) % length, c = i % length; i < n;
+         ++i, c = c + 1 == length ? 0 : c + 1) {
+      if (!telling[c]) continue;
+      std::size_t agreeing = 0;
+      for (std::size_t k = 1; k <= later; ++k)
+        agreeing += distance(data[i], data[i - k * length]) <= reach[c];
+      left_over += static_cast<double>(agreeing) / static_cast<double>(later) - threshold[c];
+      left_over_noise += noise[c];
+    }
+    if (left_over < -2 * std::sqrt(left_over_noise)) tiling = n;
+  }
   std::size_t start = latest_best;
   if (tiling != n) {
     start = tiling;
@@ -233,8 +252,8 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
       record_fits.push_back(sum_to(r + length) - sum_to(r));
     }
     if (record_fits.size() >= 8) {
-      const auto at = record_fits.begin() +
-                      static_cast<std::ptrdiff_t>(record_fits.size() * lowest_share);
+      const auto at =
+          record_fits.begin() + static_cast<std::ptrdiff_t>(record_fits.size() * lowest_share);
       std::nth_element(record_fits.begin(), at, record_fits.end());
       const double lowest = *at;
       // Where even the worst records fit no better than strangers would

@@ -20,7 +20,10 @@ struct record_agreement {
 // records are the stretch where agreement holds; its start is then moved
 // to the exact byte where bytes begin to agree with their own columns in
 // the records after them, preferring, among starts that fit as well, one
-// from which the records tile the data to its end.
+// from which the records tile the data to its end, unless the bytes the
+// best start leaves over at the end plainly fit no record (a trailer).
+// Whole records just before the start that fit their columns about as well
+// as the records after it are records too.
 std::size_t find_record_start(std::span<const unsigned char> data, std::size_t length,
                               const record_agreement& agreement);
 
