@@ -104,7 +104,7 @@ const corpus_case cases[] = {
     {"column_t.txt", found::first, true},
     {"sha256sums.txt", found::first, true},
     {"seq_w.txt", found::first, true},
-    {"psf1_lat15_fixed16.psf", found::first, false},
+    {"psf1_lat15_fixed16.psf", found::first, true},
     {"psf1_greek_vga14.psf", found::top_three, false},
     {"psf2_terminus20x10.psf", found::first, false},
     {"udp_equal.pcap", found::first, true},
