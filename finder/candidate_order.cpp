@@ -217,8 +217,13 @@ std::vector<ranked_lag> order_candidates(const std::vector<std::size_t>& candida
     list(record);
     repeat_decided = true;
   }
+  std::vector<std::size_t> runs_of_listed;
   for (std::size_t lag : peaks) {
-    list(explaining_divisor(lag, score, fold, listed, repeat_decided));
+    const std::size_t divisor = explaining_divisor(lag, score, fold, listed, repeat_decided);
+    const bool placed = std::any_of(listed.begin(), listed.end(),
+                                    [&](const ranked_lag& r) { return r.lag == divisor; });
+    if (!repeat_decided && divisor != lag && placed) runs_of_listed.push_back(lag);
+    list(divisor);
     list(lag);
   }
   if (!repeat_decided && listed.size() > 1) {
@@ -237,6 +242,13 @@ std::vector<ranked_lag> order_candidates(const std::vector<std::size_t>& candida
         break;
       }
     }
+  }
+  // A multiple that folds onto a record already listed is only runs of it:
+  // it is tried after the lags that may hold records of their own.
+  if (!listed.empty()) {
+    std::stable_partition(listed.begin() + 1, listed.end(), [&](const ranked_lag& r) {
+      return std::find(runs_of_listed.begin(), runs_of_listed.end(), r.lag) == runs_of_listed.end();
+    });
   }
   const auto single =
       std::find_if(listed.begin(), listed.end(), [](const ranked_lag& r) { return r.lag == 1; });

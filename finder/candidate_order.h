@@ -34,9 +34,14 @@ struct ranked_lag {
 //   (a waveform, a gradient, repeated rows), and the record is the
 //   smallest significant divisor carrying its share of structure;
 // - a divisor that carries most of a lag's strength goes before it, since
-//   every multiple of a record length is a period too;
-// - a longer lag that is no multiple of the best shows more per record (an
-//   image row beside its pixel) and goes first when nearly as strong;
+//   every multiple of a record length is a period too, unless the lag's
+//   columns lose much of their agreement when folded onto the divisor's:
+//   then the lag holds fields of its own and the divisor is part of them;
+// - a longer lag that is no multiple of the best, nor a few bytes from one,
+//   shows more per record (an image row beside its pixel) and goes first
+//   when nearly as strong; so does a multiple with fields of its own;
+// - a multiple that folds onto a record listed before it is only runs of
+//   that record and goes after the lags that may hold records of their own;
 // - a one-byte record comes last: bytes alike their neighbours are what
 //   text, pictures and sound all show, whatever their records; it leads
 //   only as the record of exactly repeating content, or alone;

@@ -42,14 +42,15 @@ struct length_ranking {
 // nothing. A lag counts by the strongest of these that is far beyond
 // chance for data of this size and stands clearly above the same reading
 // one byte either side. Then: a divisor carrying most of a multiple's
-// strength goes first; where content repeats (a waveform's period), a
-// divisor whose values follow the next record's closely (a frame) is the
-// record; a longer lag that no shorter one divides and nearly as strong (an
-// image row with padding, beside its pixel) goes first; one-byte records
-// come last; lags a byte or two from one listed are dropped. The offset is
-// where bytes begin to fit their columns in the next few records, each
-// column with its own tolerance, preferring a start from which the records
-// tile the data to its end.
+// strength goes first, unless the multiple's columns lose much of their
+// agreement when folded onto the divisor's (fields of its own: then the
+// multiple goes first); multiples that fold onto a record already listed
+// follow the lags that may hold records of their own; where content repeats (a waveform's period),
+// a divisor whose values follow the next record's closely (a frame) is the record; a longer lag
+// that no shorter one divides and nearly as strong (an image row with padding, beside its pixel)
+// goes first; one-byte records come last; lags a byte or two from one listed are dropped. The
+// offset is where bytes begin to fit their columns in the next few records, each column with its
+// own tolerance, preferring a start from which the records tile the data to its end.
 //
 // Verdicts: `too_little` for fewer than 16 bytes, or for fewer than 192
 // with nothing significant in them; `one_value` when every byte (two or
