@@ -70,7 +70,10 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   // them.
   const std::size_t later =
       std::min(tolerance == 0 ? later_records : later_close_records, n / length - 2);
-  const std::size_t zone = std::min(n / 2, n - later * length);
+  // Where values are only close, one record more is kept in reach after
+  // the zone, for columns foreseen from a trend.
+  const std::size_t ahead = later + (tolerance != 0 ? 1 : 0);
+  const std::size_t zone = std::min(n / 2, n - ahead * length);
   // Each column has its own reach: the distance from its bytes to the same
   // column in the next records that nine in ten stay within, near the start
   // (where the records follow any header; pictures and sound change further
@@ -79,19 +82,38 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   const std::size_t sampled = std::min(
       {zone, std::max<std::size_t>(4096, 16 * length), std::max<std::size_t>(16384, 2 * length)});
   std::vector<unsigned> reach(length, 0);
+  // A column whose values move smoothly from record to record (a waveform)
+  // is foreseen better by carrying the trend of two records back than by
+  // the value of one: `trend` marks the columns where that reach is less
+  // than half (fields that merely count up gain little from it).
+  std::vector<bool> trend(length, false);
+  const auto foreseen = [&](std::size_t i, std::size_t k, bool ahead, bool along) {
+    const std::size_t j = ahead ? i + k * length : i - k * length;
+    if (!along) return data[j];
+    const int step = int{data[j]} - int{data[ahead ? j + length : j - length]};
+    return static_cast<unsigned char>(int{data[j]} + static_cast<int>(k) * step);
+  };
   if (tolerance != 0) {
-    std::vector<std::vector<std::uint8_t>> distances(length);
-    for (std::size_t i = 0, c = 0; i < sampled; ++i, c = c + 1 == length ? 0 : c + 1) {
-      for (std::size_t k = 1; k <= later; ++k) {
-        distances[c].push_back(static_cast<std::uint8_t>(distance(data[i], data[i + k * length])));
+    for (const bool along : {false, true}) {
+      std::vector<std::vector<std::uint8_t>> distances(length);
+      for (std::size_t i = 0, c = 0; i < sampled; ++i, c = c + 1 == length ? 0 : c + 1) {
+        for (std::size_t k = 1; k <= later; ++k) {
+          distances[c].push_back(
+              static_cast<std::uint8_t>(distance(data[i], foreseen(i, k, true, along))));
+        }
       }
-    }
-    for (std::size_t c = 0; c < length; ++c) {
-      auto& d = distances[c];
-      if (d.empty()) continue;
-      const auto at = d.begin() + static_cast<std::ptrdiff_t>((d.size() - 1) * 9 / 10);
-      std::nth_element(d.begin(), at, d.end());
-      reach[c] = *at;
+      for (std::size_t c = 0; c < length; ++c) {
+        auto& d = distances[c];
+        if (d.empty()) continue;
+        const auto at = d.begin() + static_cast<std::ptrdiff_t>((d.size() - 1) * 9 / 10);
+        std::nth_element(d.begin(), at, d.end());
+        if (!along) {
+          reach[c] = *at;
+        } else if (2 * *at < reach[c]) {
+          reach[c] = *at;
+          trend[c] = true;
+        }
+      }
     }
   }
   // Byte i, of column c.
@@ -99,7 +121,7 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
     const unsigned r = reach[c];
     std::size_t agreeing = 0;
     for (std::size_t k = 1; k <= later; ++k)
-      agreeing += distance(data[i], data[i + k * length]) <= r;
+      agreeing += distance(data[i], foreseen(i, k, true, trend[c])) <= r;
     return static_cast<double>(agreeing) / static_cast<double>(later);
   };
   // The fit of every byte looked at, worked out once.
@@ -123,7 +145,8 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   for (std::size_t i = 0, c = 0; i < sampled; ++i, c = c + 1 == length ? 0 : c + 1) {
     own[c] += fit_of(i, c);
     double s = 0;
-    for (std::size_t k = 1; k <= judged; ++k) s += shares.within(data[i + k * length], reach[c]);
+    for (std::size_t k = 1; k <= judged; ++k)
+      s += shares.within(foreseen(i, k, true, trend[c]), reach[c]);
     stranger[c] += s / static_cast<double>(judged);
     ++seen[c];
   }
@@ -230,7 +253,7 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
       if (!telling[c]) continue;
       std::size_t agreeing = 0;
       for (std::size_t k = 1; k <= later; ++k)
-        agreeing += distance(data[i], data[i - k * length]) <= reach[c];
+        agreeing += distance(data[i], foreseen(i, k, false, trend[c])) <= reach[c];
       left_over += static_cast<double>(agreeing) / static_cast<double>(later) - threshold[c];
       left_over_noise += noise[c];
     }

@@ -42,14 +42,14 @@ const std::filesystem::path corpus = RECPEEK_SOURCE_DIR "/tests/corpus";
 // clang-format off
 const corpus_case cases[] = {
     {"wav_mono8_8k.wav", found::missed, false},
-    {"wav_mono16_11k.wav", found::first, false},
+    {"wav_mono16_11k.wav", found::first, true},
     {"wav_stereo16_8k.wav", found::first, false},
     {"wav_stereo24_16k.wav", found::first, false},
     {"wav_6ch16_8k.wav", found::first, true},
     {"wav_6ch24_8k.wav", found::first, false},
     {"wav_mono24_8k.wav", found::first, false},
-    {"wav_stereo8_22k.wav", found::first, false},
-    {"wav_stereo16_ffmpeg.wav", found::first, false},
+    {"wav_stereo8_22k.wav", found::first, true},
+    {"wav_stereo16_ffmpeg.wav", found::first, true},
     {"aiff_stereo16.aiff", found::first, false},
     {"au_mono16.au", found::first, false},
     {"raw_stereo16.raw", found::first, true},
