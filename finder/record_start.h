@@ -16,10 +16,11 @@ struct record_agreement {
 };
 
 // The position of the first byte of the first whole record of `length`
-// bytes. A header agrees with nothing a record length later, so the
-// records are the stretch where agreement holds; its start is then moved
-// to the exact byte where bytes begin to agree with their own columns in
-// the records after them, preferring, among starts that fit as well, one
+// bytes. A header agrees with nothing a record length later (nor with the
+// trend of its column, where values move smoothly from record to record),
+// so the records are the stretch where agreement holds; its start is then
+// moved to the exact byte where bytes begin to agree with their own columns
+// in the records after them, preferring, among starts that fit as well, one
 // from which the records tile the data to its end, unless the bytes the
 // best start leaves over at the end plainly fit no record (a trailer).
 // Whole records just before the start that fit their columns about as well
