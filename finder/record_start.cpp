@@ -266,9 +266,9 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
     start = 0;
   }
   // A record that fits its columns less well than most is still a record:
-  // whole records before the start are taken back in while each fits as
-  // well as the lowest few in a hundred of the records after it. A header
-  // fits worse than nearly all of them.
+  // whole records before the start are taken back in while each fits its
+  // columns closer to the lowest few in a hundred of the records after it
+  // than to strangers. A header fits like strangers.
   if (start >= length) {
     std::vector<double> record_fits;
     for (std::size_t r = start; r + length <= std::min(zone, start + sampled); r += length) {
@@ -282,10 +282,18 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
       // Where even the worst records fit no better than strangers would
       // (short records, samples), the spread tells nothing.
       double stranger_record = 0;
+      double record_noise = 0;
       for (std::size_t c = 0; c < length; ++c) {
-        if (telling[c]) stranger_record += strangers[c] - threshold[c];
+        if (!telling[c]) continue;
+        stranger_record += strangers[c] - threshold[c];
+        record_noise += noise[c];
       }
-      const double floor = std::max(lowest, stranger_record);
+      // Where the lowest records stand clear of strangers beyond the noise
+      // of a record, a record fits closer to them than to strangers;
+      // otherwise only as well as them.
+      const double floor = lowest - stranger_record > 4 * std::sqrt(record_noise)
+                               ? 0.5 * (lowest + stranger_record)
+                               : std::max(lowest, stranger_record);
       while (start >= length && sum_to(start) - sum_to(start - length) >= floor) start -= length;
     }
   }
