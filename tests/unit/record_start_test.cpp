@@ -1,0 +1,100 @@
+// Where the records of a known length begin: behind headers, before
+// trailers, and with a first record unlike the rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "finder/record_start.h"
+
+namespace recpeek {
+namespace {
+
+std::vector<unsigned char> random_bytes(std::size_t size, std::uint32_t seed) {
+  std::mt19937 generator(seed);
+  std::vector<unsigned char> bytes(size);
+  for (auto& b : bytes) b = static_cast<unsigned char>(generator() >> 24);
+  return bytes;
+}
+
+// Fields as a table program writes them: a blank flag, a counter, a small
+// number and a name padded with blanks, `length` bytes (at least 24) each.
+std::vector<unsigned char> table_records(std::size_t length, std::size_t records) {
+  const char* names[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
+  std::mt19937 generator(5);
+  std::vector<unsigned char> bytes;
+  for (std::size_t r = 0; r < records; ++r) {
+    std::vector<unsigned char> record(length, ' ');
+    for (int b = 0; b < 4; ++b) record[1 + b] = static_cast<unsigned char>((r >> (8 * b)) & 0xFF);
+    const std::uint32_t value = generator() % 5000;
+    for (int b = 0; b < 4; ++b)
+      record[5 + b] = static_cast<unsigned char>((value >> (8 * b)) & 0xFF);
+    const std::string name = names[generator() % 5];
+    std::copy(name.begin(), name.end(), record.begin() + 10);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+// Little-endian 16-bit samples of a loud tone.
+std::vector<unsigned char> tone(std::size_t samples) {
+  std::vector<unsigned char> bytes;
+  for (std::size_t i = 0; i < samples; ++i) {
+    const auto v = static_cast<std::int16_t>(20000 * std::sin(0.07 * static_cast<double>(i)));
+    const auto u = static_cast<std::uint16_t>(v);
+    bytes.push_back(static_cast<unsigned char>(u & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(u >> 8));
+  }
+  return bytes;
+}
+
+std::vector<unsigned char> joined(std::vector<unsigned char> a,
+                                  const std::vector<unsigned char>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct start_case {
+  const char* name;
+  std::vector<unsigned char> data;
+  std::size_t length;
+  unsigned tolerance;
+  std::size_t start;
+};
+
+class RecordStart : public ::testing::TestWithParam<start_case> {};
+
+TEST_P(RecordStart, IsWhereTheRecordsBegin) {
+  const start_case& c = GetParam();
+  EXPECT_EQ(find_record_start(c.data, c.length, {c.tolerance, true}), c.start);
+}
+
+// The first record holds no number and no name: blank where the others
+// have them.
+std::vector<unsigned char> blank_first_record() {
+  std::vector<unsigned char> records = table_records(32, 200);
+  std::fill(records.begin() + 5, records.begin() + 9, 0);
+  std::fill(records.begin() + 10, records.begin() + 32, ' ');
+  return records;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordStart,
+    ::testing::Values(
+        start_case{"header_then_records", joined(random_bytes(97, 1), table_records(32, 200)), 32,
+                   0, 97},
+        // An end mark after the last record does not pull the start onto
+        // the byte that would make the records reach the end.
+        start_case{"end_mark_after_the_records",
+                   joined(joined(random_bytes(97, 1), table_records(32, 200)), {0x1A}), 32, 0, 97},
+        // The size field before the samples looks like a sample; the trend
+        // of the tone does not carry back to it.
+        start_case{"tone_behind_its_header", joined(random_bytes(44, 3), tone(8000)), 2, 16, 44},
+        start_case{"first_record_blank", blank_first_record(), 32, 0, 0}),
+    [](const ::testing::TestParamInfo<start_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace recpeek
