@@ -9,7 +9,11 @@ namespace {
 
 constexpr double significance_needed = 8.0;
 constexpr double strength_needed = 0.005;
-// A reading must beat both neighbours by this share of itself.
+// A reading must beat both neighbours by this share of itself, or, where
+// neighbours already agree nearly everywhere (a smooth picture one row on),
+// by this share of what they still leave apart. Lag 1 has a neighbour on
+// one side only, and bytes alike their neighbours fall off slowly from it
+// in any data: it needs the share of itself.
 constexpr double peak_margin = 0.1;
 constexpr double exact_repeat = 0.95;
 // A divisor whose values follow the next record's with this share of a
@@ -107,7 +111,9 @@ class scorer {
       const bool columns = k == static_cast<std::size_t>(agreement_kind::column);
       const double left = lag > 1 ? evidence_(lag - 1, columns).readings[k].strength : 0.0;
       const double right = lag < max_lag_ ? evidence_(lag + 1, columns).readings[k].strength : 0.0;
-      if (r.strength - std::max(left, right) < peak_margin * r.strength) continue;
+      const double beside = std::max(left, right);
+      const double room = lag > 1 ? std::min(r.strength, 1.0 - beside) : r.strength;
+      if (r.strength - beside < peak_margin * room) continue;
       best.kind = static_cast<agreement_kind>(k);
       best.reading = r;
     }

@@ -29,7 +29,9 @@ struct ranked_lag {
 // - a lag counts by its strongest reading that is significant and stands
 //   clearly above the same reading one byte either side (a record is
 //   sharper than the lags beside it; text agrees with itself at every
-//   short lag alike, and that is no record);
+//   short lag alike, and that is no record); where the lags beside agree
+//   nearly everywhere already (a smooth picture), standing clearly above
+//   them means leaving clearly less apart;
 // - when the data repeats exactly at some lag, that is content repeating
 //   (a waveform, a gradient, repeated rows), and the record is the
 //   smallest significant divisor carrying its share of structure;

@@ -67,7 +67,7 @@ const corpus_case cases[] = {
     {"ppm16_plasma_211.ppm", found::first, true},
     {"sun_rose_75.ras", found::first, true},
     {"sgi_plasma_120.sgi", found::first, false},
-    {"fits_logo_160.fits", found::none, false},
+    {"fits_logo_160.fits", found::first, false},
     {"pgm_ramp_netpbm.pgm", found::top_three, false},
     {"ppm_madras_netpbm.ppm", found::first, true},
     {"tga_logo_100.tga", found::first, true},
