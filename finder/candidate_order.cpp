@@ -77,6 +77,28 @@ class scorer {
   }
   double strength(std::size_t lag) { return (*this)(lag).reading.strength; }
 
+  // The lag's significant reading of one kind when it stands above the
+  // same reading one byte either side by half what a peak needs; strength
+  // 0 otherwise.
+  kind_reading rise(std::size_t lag, agreement_kind kind) {
+    const kind_reading r = reading(lag, kind);
+    if (r.strength <= 0 || lag < 2 || lag >= max_lag_) return {};
+    const bool columns = kind == agreement_kind::column;
+    const auto k = static_cast<std::size_t>(kind);
+    const double beside = std::max(evidence_(lag - 1, columns).readings[k].strength,
+                                   evidence_(lag + 1, columns).readings[k].strength);
+    const double room = std::min(r.strength, 1.0 - beside);
+    return r.strength - beside >= 0.5 * peak_margin * room ? r : kind_reading{};
+  }
+
+  // Counts the lag by a reading that is no peak: it explains a multiple.
+  void admit(std::size_t lag, agreement_kind kind, const kind_reading& r) {
+    ranked_lag& entry = scored_[lag];
+    entry.lag = lag;
+    entry.kind = kind;
+    entry.reading = r;
+  }
+
   // How much the values of a record are like those of the next, by
   // closeness: what samples of a waveform and pixels of a picture show.
   // Zero when bytes are mostly equal rather than close, or when the lag's
@@ -163,6 +185,18 @@ std::size_t explaining_divisor(std::size_t lag, scorer& score, const fold_source
     if (std::max(score.strength(d), same_kind) >= divisor_share * multiple.reading.strength &&
         folds_onto(d))
       return d;
+  }
+  // A divisor that is no clear peak (text agrees with itself at every short
+  // lag nearly alike) is still the record when it rises above its
+  // neighbours by half as much, agrees more than the multiple and the
+  // multiple folds onto it: the multiple is then only runs of it.
+  for (std::size_t d = 2; !repeating && d * 2 <= lag; ++d) {
+    if (lag % d != 0 || score.significant(d)) continue;
+    const kind_reading r = score.rise(d, multiple.kind);
+    if (r.strength > multiple.reading.strength && folds_onto(d)) {
+      score.admit(d, multiple.kind, r);
+      return d;
+    }
   }
   return lag;
 }

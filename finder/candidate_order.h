@@ -39,6 +39,9 @@ struct ranked_lag {
 //   every multiple of a record length is a period too, unless the lag's
 //   columns lose much of their agreement when folded onto the divisor's:
 //   then the lag holds fields of its own and the divisor is part of them;
+//   a divisor no clear peak itself (text at a short lag) still goes before
+//   a multiple that folds onto it when it agrees more and stands above its
+//   neighbours by half a peak's margin;
 // - a longer lag that is no multiple of the best, nor a few bytes from one,
 //   shows more per record (an image row beside its pixel) and goes first
 //   when nearly as strong; so does a multiple with fields of its own;
