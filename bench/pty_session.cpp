@@ -87,7 +87,11 @@ void pty_session::reap() {
   do {
     got = wait4(pid_, &status, 0, &usage);
   } while (got < 0 && errno == EINTR);
-  ended_ = pty_exit{status, usage.ru_maxrss, bench_clock::now()};
+  auto time = [](const timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  ended_ = pty_exit{status, usage.ru_maxrss, time(usage.ru_utime) + time(usage.ru_stime),
+                    bench_clock::now()};
 }
 
 bool pty_session::poll_once(bench_clock::duration timeout, std::string& into) {
@@ -164,6 +168,13 @@ std::optional<pty_exit> pty_session::wait_exit_unread(bench_clock::duration limi
     if (ppoll(&process, 1, &wait, nullptr) > 0) reap();
   }
   return ended_;
+}
+
+void pty_session::hang_up() {
+  if (master_ < 0) return;
+  close(master_);
+  master_ = -1;
+  output_closed_ = true;
 }
 
 termios pty_session::modes() const {

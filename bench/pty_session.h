@@ -31,6 +31,8 @@ struct pty_output {
 struct pty_exit {
   int wait_status = 0;  // as waitpid gives it
   long max_rss_kb = 0;  // of the largest process in the program's tree
+  // User and system time of the program and the children it waited for.
+  std::chrono::microseconds cpu{0};
   bench_clock::time_point when;
 };
 
@@ -60,6 +62,9 @@ class pty_session {
   // Waits for the end without reading anything, as a terminal that has
   // stopped reading would; what the program wrote stays to be collected.
   std::optional<pty_exit> wait_exit_unread(bench_clock::duration limit);
+  // Closes the terminal's master side, as a terminal window closing does:
+  // the program's side is hung up. Nothing can be typed or read after it.
+  void hang_up();
   // The terminal's modes as they are now (the program's side of it).
   termios modes() const;
   const std::optional<pty_exit>& ended() const { return ended_; }

@@ -46,9 +46,13 @@ void held_terminal::type(const std::string& bytes) {
 }
 
 std::optional<int> held_terminal::wait_status_unread() {
-  std::optional<bench::pty_exit> ended = session_.wait_exit_unread(SETTLE_LIMIT);
+  std::optional<bench::pty_exit> ended = wait_exit_unread();
   if (!ended) return std::nullopt;
   return ended->wait_status;
+}
+
+std::optional<bench::pty_exit> held_terminal::wait_exit_unread() {
+  return session_.wait_exit_unread(SETTLE_LIMIT);
 }
 
 }  // namespace recpeek::e2e

@@ -36,6 +36,12 @@ class held_terminal {
   // Waits for the process to end without reading its output; its wait
   // status, or none if it is still running after SETTLE_LIMIT.
   std::optional<int> wait_status_unread();
+  // The same, with the program's CPU time.
+  std::optional<bench::pty_exit> wait_exit_unread();
+
+  // Closes the terminal, as its window closing does; nothing can be typed
+  // or read after it.
+  void hang_up() { session_.hang_up(); }
 
   termios modes() const { return session_.modes(); }
   pid_t pid() const { return session_.pid(); }
