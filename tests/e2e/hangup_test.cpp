@@ -46,6 +46,17 @@ std::string viewer_command(bool hangup_signal_blocked) {
          " " + viewer;
 }
 
+// With SIGHUP blocked the viewer outlives the hang-up and exits in its own
+// time, and a sanitized build then stops itself under ptrace for its leak
+// check. The pane's shell dying of the hang-up meanwhile orphans the
+// viewer's process group while it is stopped, and the kernel's SIGCONT to
+// such a group cancels that stop: the leak check waits for ever, spinning
+// in sched_yield. Kept alive until the viewer has ended, the shell then
+// just leaves.
+std::string pane_shell_on_hangup(bool hangup_signal_blocked) {
+  return hangup_signal_blocked ? "trap exit HUP\n" : "";
+}
+
 // The mask the viewer waits for keys with, read while it waits: the one
 // it was started with, which leaves SIGINT open.
 std::optional<unsigned long long> waiting_mask(pid_t pid) {
@@ -65,7 +76,7 @@ TEST_P(Hangup, ViewerEndsWithoutSpinningWhenItsTerminalCloses) {
   if (c.hangup_signal_blocked && system("perl -MPOSIX -e 1 2>/dev/null") != 0)
     GTEST_SKIP() << "perl with POSIX is needed to start the viewer with SIGHUP blocked";
   session s({count_file(64000)},
-            recording_tmux("tmux.env") + "\n" +
+            recording_tmux("tmux.env") + "\n" + pane_shell_on_hangup(c.hangup_signal_blocked) +
                 recording_pid("viewer.pid", viewer_command(c.hangup_signal_blocked)) +
                 "\nexec sleep 3600");
   pid_t viewer = wait_for_pid_file(s.dir(), "viewer.pid");
