@@ -8,35 +8,18 @@
 #include <vector>
 
 #include "finder/rank.h"
+#include "tests/unit/finder_data.h"
 
 namespace recpeek {
 namespace {
 
-std::vector<unsigned char> random_bytes(std::size_t size, std::uint32_t seed) {
-  std::mt19937 generator(seed);
-  std::vector<unsigned char> bytes(size);
-  for (auto& b : bytes) b = static_cast<unsigned char>(generator() >> 24);
-  return bytes;
-}
+using finder_data::joined;
+using finder_data::random_bytes;
+using finder_data::table_records;
 
-// Records of `length` bytes (at least 24) behind a header: a counter, a small value with
-// high bytes zero, a name from a short list and blank padding, as a table
-// written by a program would be.
+// Table records behind a header of noise.
 std::vector<unsigned char> table(std::size_t header, std::size_t length, std::size_t records) {
-  std::vector<unsigned char> bytes = random_bytes(header, 99);
-  const char* names[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
-  std::mt19937 generator(5);
-  for (std::size_t r = 0; r < records; ++r) {
-    std::vector<unsigned char> record(length, ' ');
-    for (int b = 0; b < 4; ++b) record[b] = static_cast<unsigned char>((r >> (8 * b)) & 0xFF);
-    const std::uint32_t value = generator() % 5000;
-    for (int b = 0; b < 4; ++b)
-      record[4 + b] = static_cast<unsigned char>((value >> (8 * b)) & 0xFF);
-    const std::string name = names[generator() % 5];
-    std::copy(name.begin(), name.end(), record.begin() + 8);
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
-  return bytes;
+  return joined(random_bytes(header, 99), table_records(length, records));
 }
 
 struct verdict_case {

@@ -9,35 +9,14 @@
 #include <vector>
 
 #include "finder/record_start.h"
+#include "tests/unit/finder_data.h"
 
 namespace recpeek {
 namespace {
 
-std::vector<unsigned char> random_bytes(std::size_t size, std::uint32_t seed) {
-  std::mt19937 generator(seed);
-  std::vector<unsigned char> bytes(size);
-  for (auto& b : bytes) b = static_cast<unsigned char>(generator() >> 24);
-  return bytes;
-}
-
-// Fields as a table program writes them: a blank flag, a counter, a small
-// number and a name padded with blanks, `length` bytes (at least 24) each.
-std::vector<unsigned char> table_records(std::size_t length, std::size_t records) {
-  const char* names[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
-  std::mt19937 generator(5);
-  std::vector<unsigned char> bytes;
-  for (std::size_t r = 0; r < records; ++r) {
-    std::vector<unsigned char> record(length, ' ');
-    for (int b = 0; b < 4; ++b) record[1 + b] = static_cast<unsigned char>((r >> (8 * b)) & 0xFF);
-    const std::uint32_t value = generator() % 5000;
-    for (int b = 0; b < 4; ++b)
-      record[5 + b] = static_cast<unsigned char>((value >> (8 * b)) & 0xFF);
-    const std::string name = names[generator() % 5];
-    std::copy(name.begin(), name.end(), record.begin() + 10);
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
-  return bytes;
-}
+using finder_data::joined;
+using finder_data::random_bytes;
+using finder_data::table_records;
 
 // Little-endian 16-bit samples of a loud tone.
 std::vector<unsigned char> tone(std::size_t samples) {
@@ -49,12 +28,6 @@ std::vector<unsigned char> tone(std::size_t samples) {
     bytes.push_back(static_cast<unsigned char>(u >> 8));
   }
   return bytes;
-}
-
-std::vector<unsigned char> joined(std::vector<unsigned char> a,
-                                  const std::vector<unsigned char>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 struct start_case {
