@@ -16,6 +16,7 @@
 
 #include "bench/bench_data.h"
 #include "bench/machine_info.h"
+#include "bench/program_path.h"
 #include "bench/pty_session.h"
 #include "bench/smaps.h"
 #include "bench/summary.h"
@@ -92,20 +93,6 @@ bool parse(int argc, char** argv, options& opt) {
     }
   }
   return opt.repeats > 0 && opt.quiet_ms > 0;
-}
-
-std::optional<std::string> on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t from = 0;
-  while (from <= dirs.size()) {
-    std::size_t to = dirs.find(':', from);
-    if (to == std::string::npos) to = dirs.size();
-    fs::path candidate = fs::path(dirs.substr(from, to - from)) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    from = to + 1;
-  }
-  return std::nullopt;
 }
 
 // One start: the first screen until it settles, the memory at rest, then

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "bench/program_path.h"
 #include "bench/report.h"
 #include "bench/scenario_run.h"
 #include "bench/scenarios.h"
@@ -71,20 +72,6 @@ bool parse(int argc, char** argv, options& opt) {
     }
   }
   return opt.repeats > 0 && opt.quiet_ms > 0;
-}
-
-bool on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t from = 0;
-  while (from <= dirs.size()) {
-    std::size_t to = dirs.find(':', from);
-    if (to == std::string::npos) to = dirs.size();
-    fs::path candidate = fs::path(dirs.substr(from, to - from)) / program;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    from = to + 1;
-  }
-  return false;
 }
 
 std::vector<char> read_bytes(const std::string& name, std::size_t limit) {
