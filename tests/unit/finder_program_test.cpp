@@ -76,17 +76,23 @@ class FinderProgram : public ::testing::Test {
     input_ = std::tmpfile();
     std::fwrite(standard_input.data(), 1, standard_input.size(), input_);
     std::rewind(input_);
+    return run_finder(arguments, io_on(input_, rank, 42));
+  }
+
+  // Reads `in`, ranks with `rank`, and records the viewer it would start,
+  // which ends with `viewer_status`.
+  finder_io io_on(std::FILE* in, ranking_function rank, int viewer_status) {
     finder_io io;
-    io.standard_input = input_;
+    io.standard_input = in;
     io.standard_output = output_;
     io.standard_error = errors_;
     io.rank = rank;
-    io.launch_viewer = [this](const view_request& request) {
+    io.launch_viewer = [this, viewer_status](const view_request& request) {
       launched_ = request;
       launched_data_.assign(request.data.begin(), request.data.end());
-      return 42;
+      return viewer_status;
     };
-    return run_finder(arguments, io);
+    return io;
   }
 
   static std::string text_of(std::FILE* file) {
@@ -264,15 +270,7 @@ TEST_F(FinderProgram, ViewOfAPipeCannotSeek) {
   ASSERT_EQ(write(fds[1], "0123456789", 10), 10);
   close(fds[1]);
   std::FILE* pipe_in = fdopen(fds[0], "r");
-  finder_io io;
-  io.standard_input = pipe_in;
-  io.standard_output = output_;
-  io.standard_error = errors_;
-  io.rank = rank_whole_input;
-  io.launch_viewer = [this](const view_request& request) {
-    launched_ = request;
-    return 0;
-  };
+  finder_io io = io_on(pipe_in, rank_whole_input, 0);
   EXPECT_EQ(run_finder(std::vector<const char*>{"--view"}, io), 0);
   std::fclose(pipe_in);
   ASSERT_TRUE(launched_);
@@ -285,15 +283,7 @@ TEST_F(FinderProgram, ViewOfStandardInputStartsWhereItStood) {
   std::fputs("skip-this|data", file);
   std::fflush(file);
   ASSERT_EQ(lseek(fileno(file), 10, SEEK_SET), 10);
-  finder_io io;
-  io.standard_input = file;
-  io.standard_output = output_;
-  io.standard_error = errors_;
-  io.rank = rank_whole_input;
-  io.launch_viewer = [this](const view_request& request) {
-    launched_ = request;
-    return 0;
-  };
+  finder_io io = io_on(file, rank_whole_input, 0);
   EXPECT_EQ(run_finder(std::vector<const char*>{"--view", "-"}, io), 0);
   std::fclose(file);
   ASSERT_TRUE(launched_);
