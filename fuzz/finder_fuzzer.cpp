@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "finder/rank.h"
+#include "analysis/rank.h"
 #include "fuzz/require.h"
 #include "viewer/view_state.h"
 

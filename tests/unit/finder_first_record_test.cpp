@@ -1,4 +1,4 @@
-#include "finder/first_record_bytes.h"
+#include "length/first_record_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "finder/options.h"
+#include "length/options.h"
 
 #include <gtest/gtest.h>
 

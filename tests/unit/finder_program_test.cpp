@@ -1,4 +1,4 @@
-#include "finder/program.h"
+#include "length/program.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

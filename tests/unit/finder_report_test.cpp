@@ -1,11 +1,11 @@
-#include "finder/report.h"
+#include "length/report.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
-#include "finder/view_command.h"
+#include "length/view_command.h"
 
 namespace recpeek {
 namespace {

@@ -1,4 +1,4 @@
-#include "finder/shell_quote.h"
+#include "companion/shell_quote.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

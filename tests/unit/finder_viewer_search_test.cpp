@@ -1,4 +1,4 @@
-#include "finder/viewer_search.h"
+#include "length/viewer_search.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "finder/corpus_manifest.h"
-#include "finder/rank.h"
+#include "tests/corpus/corpus_manifest.h"
+#include "analysis/rank.h"
 #include "viewer/view_state.h"
 
 namespace recpeek {

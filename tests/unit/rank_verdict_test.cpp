@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "finder/rank.h"
+#include "analysis/rank.h"
 #include "tests/unit/finder_data.h"
 
 namespace recpeek {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "finder/record_start.h"
+#include "analysis/record_start.h"
 #include "tests/unit/finder_data.h"
 
 namespace recpeek {

@@ -1,0 +1,17 @@
+#include <cstdio>
+#include <span>
+
+#include "driver/standard_descriptors.h"
+#include "length/program.h"
+
+int main(int argc, char** argv) {
+  if (!recpeek::open_closed_standard_descriptors()) {
+    std::fputs("recpeek-length: cannot open /dev/null\n", stderr);
+    return recpeek::FINDER_TROUBLE;
+  }
+  recpeek::finder_io io;
+  io.launch_viewer = recpeek::system_viewer_launcher(argc > 0 ? argv[0] : nullptr, stderr);
+  std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0),
+                                         static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  return recpeek::run_finder(arguments, io);
+}

@@ -1,0 +1,31 @@
+// recpeek-length from its command line to its exit status, with the
+// streams, the ranking and the starting of the viewer supplied from outside
+// so that tests can stand in for them.
+#pragma once
+
+#include <cstdio>
+#include <span>
+
+#include "analysis/rank.h"
+#include "length/viewer_launch.h"
+
+namespace recpeek {
+
+inline constexpr int FINDER_FOUND = 0;
+inline constexpr int FINDER_NO_RECORDS = 1;
+inline constexpr int FINDER_TROUBLE = 2;  // a usage error, or input or output that failed
+
+using ranking_function = length_ranking (*)(std::span<const unsigned char>, std::size_t);
+
+struct finder_io {
+  std::FILE* standard_input = stdin;
+  std::FILE* standard_output = stdout;
+  std::FILE* standard_error = stderr;
+  ranking_function rank = rank_record_lengths;
+  viewer_launcher launch_viewer;
+};
+
+// `arguments` are those after the program's name.
+int run_finder(std::span<const char* const> arguments, const finder_io& io);
+
+}  // namespace recpeek
