@@ -144,6 +144,14 @@ bench_clock::time_point pty_session::type(std::string_view bytes) {
   return sent;
 }
 
+std::size_t pty_session::type_some(std::string_view bytes, bench_clock::duration limit) {
+  pollfd room{master_, POLLOUT, 0};
+  timespec wait = to_timespec(limit);
+  if (ppoll(&room, 1, &wait, nullptr) <= 0 || (room.revents & POLLOUT) == 0) return 0;
+  ssize_t n = write(master_, bytes.data(), bytes.size());
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 std::optional<pty_exit> pty_session::wait_exit(bench_clock::duration limit) {
   bench_clock::time_point end = bench_clock::now() + limit;
   std::string discarded;

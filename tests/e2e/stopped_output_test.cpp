@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
 
 #include <optional>
 #include <ostream>
@@ -10,6 +8,7 @@
 #include <tuple>
 
 #include "tests/e2e/fixture_data.h"
+#include "tests/e2e/given_back.h"
 #include "tests/e2e/held_terminal.h"
 #include "tests/e2e/shell_script.h"
 #include "tests/e2e/temp_dir.h"
@@ -19,8 +18,6 @@ namespace {
 
 constexpr char XOFF = '\x13';
 constexpr char XON = '\x11';
-// xterm-256color's way back from the alternate screen.
-constexpr const char* LEAVE_ALTERNATE_SCREEN = "\033[?1049l";
 
 enum class stopped { reader, xoff };
 
@@ -75,21 +72,11 @@ TEST_P(StoppedOutput, EndsAndGivesTheTerminalBack) {
     ADD_FAILURE() << "still running while its output is stopped";
     return;
   }
-  if (ending.signal != 0) {
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == ending.signal)
-        << "wait status " << *status;
-  } else {
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-  }
-  const termios modes = terminal.modes();
-  EXPECT_TRUE(modes.c_lflag & ICANON);
-  EXPECT_TRUE(modes.c_lflag & ECHO);
-  EXPECT_TRUE(modes.c_iflag & ICRNL);
-  EXPECT_TRUE(modes.c_iflag & IXON);
-  EXPECT_TRUE(modes.c_oflag & ONLCR);
+  expect_ended_by(*status, ending.signal);
+  expect_modes_given_back(terminal);
 
   if (stop.how == stopped::xoff) terminal.type(std::string(1, XON));
-  EXPECT_TRUE(terminal.read_until(LEAVE_ALTERNATE_SCREEN));
+  expect_screen_given_back(terminal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
