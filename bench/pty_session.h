@@ -61,6 +61,9 @@ class pty_session {
   // to `limit` for it; how many bytes went (none when the room did not
   // come or the program's side is closed).
   std::size_t type_some(std::string_view bytes, bench_clock::duration limit);
+  // Suspends (TCOOFF) or resumes (TCOON) the program's output as a program
+  // on its terminal does with tcflow(), not as a typed XOFF does.
+  void set_output_flow(int action);
   // Reads on until the program ends; none when it has not within `limit`.
   std::optional<pty_exit> wait_exit(bench_clock::duration limit);
   // Waits for the end without reading anything, as a terminal that has

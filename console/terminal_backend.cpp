@@ -103,7 +103,8 @@ struct terminal_backend::impl {
     output.discard();
     modes.discard_output();
     output.add(profile.terminfo.leave_screen());
-    // Room can only be lacking now if an XOFF stopped the output.
+    // Room can only be lacking now if the output is stopped: by an XOFF,
+    // or by a program on the terminal.
     if (output.write_some() == write_result::blocked && modes.restart_output()) output.write_some();
     output.discard();
     if (!modes.restore() && !gone) lose("tcsetattr");

@@ -37,7 +37,9 @@ bool tty_modes::discard_output() const {
 bool tty_modes::restart_output() const {
   termios modes = saved_;
   modes.c_iflag &= static_cast<tcflag_t>(~IXON);
-  return set(modes);
+  const bool xoff_lifted = set(modes);
+  const bool resumed = retried([&] { return tcflow(fd_, TCOON); }) == 0;
+  return xoff_lifted && resumed;
 }
 
 std::optional<std::pair<int, int>> tty_modes::window_size() const {

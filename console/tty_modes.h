@@ -28,8 +28,10 @@ class tty_modes {
 
   // Drops what is written but not yet sent.
   bool discard_output() const;
-  // Sends output again that an XOFF from the terminal has stopped: Linux
-  // restarts it when IXON goes off; `restore` puts IXON back.
+  // Sends output again that an XOFF from the terminal or a program's
+  // tcflow(TCOOFF) has stopped. Neither undoes the other's stop: Linux
+  // restarts output after an XOFF when IXON goes off (`restore` puts it
+  // back), and output a program suspended only on TCOON.
   bool restart_output() const;
 
   // Rows and columns, when the terminal reports them.

@@ -38,6 +38,10 @@ class held_terminal {
   // how many bytes went. Safe from another thread while this one waits
   // for the end.
   std::size_t type_some(std::string_view bytes);
+  // The program's output suspended and resumed as another program on the
+  // terminal does it, with tcflow().
+  void suspend_output() { session_.set_output_flow(TCOOFF); }
+  void resume_output() { session_.set_output_flow(TCOON); }
 
   // Waits for the process to end without reading its output; its wait
   // status, or none if it is still running after SETTLE_LIMIT.

@@ -19,7 +19,9 @@ namespace {
 constexpr char XOFF = '\x13';
 constexpr char XON = '\x11';
 
-enum class stopped { reader, xoff };
+// The terminal stops reading, the user types XOFF, or a program on the
+// terminal suspends its output.
+enum class stopped { reader, xoff, program };
 
 struct stop_case {
   const char* name;
@@ -61,6 +63,7 @@ TEST_P(StoppedOutput, EndsAndGivesTheTerminalBack) {
   ASSERT_TRUE(terminal.read_until("length: 16")) << terminal.output();
 
   if (stop.how == stopped::xoff) terminal.type(std::string(1, XOFF));
+  if (stop.how == stopped::program) terminal.suspend_output();
   terminal.type(many_redraws());
   if (ending.signal != 0)
     ASSERT_EQ(kill(terminal.pid(), ending.signal), 0);
@@ -76,13 +79,15 @@ TEST_P(StoppedOutput, EndsAndGivesTheTerminalBack) {
   expect_modes_given_back(terminal);
 
   if (stop.how == stopped::xoff) terminal.type(std::string(1, XON));
+  if (stop.how == stopped::program) terminal.resume_output();
   expect_screen_given_back(terminal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, StoppedOutput,
     ::testing::Combine(::testing::Values(stop_case{"reader_stopped", stopped::reader},
-                                         stop_case{"xoff", stopped::xoff}),
+                                         stop_case{"xoff", stopped::xoff},
+                                         stop_case{"tcflow_TCOOFF", stopped::program}),
                        ::testing::Values(ending_case{"SIGTERM", SIGTERM},
                                          ending_case{"SIGHUP", SIGHUP},
                                          ending_case{"SIGINT", SIGINT},
