@@ -21,7 +21,8 @@ class tty_modes {
   // Remembers the modes in force; false (errno set) when they cannot be
   // read.
   bool save();
-  // Keys one at a time and unechoed, Enter as CR; the signal keys stay.
+  // Keys one at a time and unechoed; the signal keys and the input
+  // translations (Enter typed as NL) stay.
   bool set_for_viewer() const;
   // Gives back the modes `save` found.
   bool restore() const;
