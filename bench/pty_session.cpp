@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -142,6 +143,26 @@ bench_clock::time_point pty_session::type(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return sent;
+}
+
+std::size_t pty_session::type_some(std::string_view bytes, bench_clock::duration limit) {
+  pollfd room{master_, POLLOUT, 0};
+  timespec wait = to_timespec(limit);
+  if (ppoll(&room, 1, &wait, nullptr) <= 0 || (room.revents & POLLOUT) == 0) return 0;
+  ssize_t n = write(master_, bytes.data(), bytes.size());
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+void pty_session::set_output_flow(int action) {
+  // The program's side itself: on the master's side tcflow() would stop
+  // the keys instead.
+  int program_side = ioctl(master_, TIOCGPTPEER, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (program_side < 0)
+    throw std::runtime_error(std::string("TIOCGPTPEER: ") + std::strerror(errno));
+  const int flowed = tcflow(program_side, action);
+  const int error = errno;
+  close(program_side);
+  if (flowed != 0) throw std::runtime_error(std::string("tcflow: ") + std::strerror(error));
 }
 
 std::optional<pty_exit> pty_session::wait_exit(bench_clock::duration limit) {

@@ -57,6 +57,13 @@ class pty_session {
                      bench_clock::duration quiet, bench_clock::duration limit);
   // Writes `bytes` as typed keys; returns the time they went out.
   bench_clock::time_point type(std::string_view bytes);
+  // Writes what the terminal takes of `bytes` once it has room, waiting up
+  // to `limit` for it; how many bytes went (none when the room did not
+  // come or the program's side is closed).
+  std::size_t type_some(std::string_view bytes, bench_clock::duration limit);
+  // Suspends (TCOOFF) or resumes (TCOON) the program's output as a program
+  // on its terminal does with tcflow(), not as a typed XOFF does.
+  void set_output_flow(int action);
   // Reads on until the program ends; none when it has not within `limit`.
   std::optional<pty_exit> wait_exit(bench_clock::duration limit);
   // Waits for the end without reading anything, as a terminal that has

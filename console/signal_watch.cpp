@@ -12,8 +12,8 @@
 namespace recpeek {
 namespace {
 
-// Set by the handlers, which only run inside ppoll(): every other moment the
-// signals are blocked.
+// Set by the handlers, which only run inside ppoll() (every other moment
+// the signals are blocked), and for the signals that `take` finds pending.
 volatile std::sig_atomic_t end_signal = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t stop_requested = 0;
@@ -70,6 +70,7 @@ struct sigaction handler_action() {
 bool signal_watch::install() {
   sigset_t set = handled_set();
   if (sigprocmask(SIG_BLOCK, &set, &saved_mask_) != 0) return false;
+  sigemptyset(&let_in_);
   struct sigaction action = handler_action();
   for (std::size_t i = 0; i < HANDLED_SIGNALS.size(); ++i) {
     const int number = HANDLED_SIGNALS[i];
@@ -83,6 +84,7 @@ bool signal_watch::install() {
       return false;
     }
     installed_[i] = true;
+    if (sigismember(&saved_mask_, number) == 0) sigaddset(&let_in_, number);
   }
   return true;
 }
@@ -112,6 +114,12 @@ void signal_watch::restore(int ending) {
 }
 
 signal_events signal_watch::take() {
+  // ppoll() puts the mask back without letting a pending signal in when it
+  // has a ready descriptor to report, and during a paste it always has: a
+  // signal would wait for the end of the paste. Each pending one is taken
+  // here instead, without waiting; Linux queues none of them twice.
+  timespec zero{};
+  for (int number; (number = sigtimedwait(&let_in_, nullptr, &zero)) > 0;) on_signal(number);
   signal_events events;
   events.end_signal = end_signal;
   events.stop = stop_requested != 0;

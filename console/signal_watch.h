@@ -1,8 +1,10 @@
 // The signals the terminal session answers: the ends (INT, TERM, HUP, QUIT),
 // a new window size, a stop from the keyboard and the continue after it.
 // They are blocked all the time except while waiting on the terminal, so
-// that a handler never interrupts the drawing. A console for a system
-// without POSIX signals replaces this file and tty_modes.
+// that a handler never interrupts the drawing, and each look takes those
+// still pending as well: a wait that finds input ready lets none in. A
+// console for a system without POSIX signals replaces this file and
+// tty_modes.
 #pragma once
 
 #include <signal.h>
@@ -39,7 +41,8 @@ class signal_watch {
   // process dies of that signal here, by its default action, so that a
   // shell or a parent sees how it ended.
   void restore(int end_signal);
-  // Clears what it reports, but an end stays reported.
+  // What came since the last look, those left pending included; clears
+  // what it reports, but an end stays reported.
   signal_events take();
   // Stops the process as a stop from the keyboard would have without our
   // handler, returning once it is continued; the handler is back in place
@@ -57,6 +60,9 @@ class signal_watch {
 
  private:
   sigset_t saved_mask_{};
+  // The handled signals that the wait lets in: those neither ignored nor
+  // blocked when the program started.
+  sigset_t let_in_{};
   std::array<struct sigaction, HANDLED> saved_actions_{};
   std::array<bool, HANDLED> installed_{};
 };

@@ -20,10 +20,6 @@ namespace recpeek {
 namespace {
 
 constexpr int STATUS_TERMINAL_GONE = 128 + SIGHUP;
-// Bytes read back to back, as in a paste, before the signals are let in
-// once: a byte costs one read, not a ppoll as well, and a signal still
-// ends the session within a few keys.
-constexpr int READS_BETWEEN_SIGNALS = 64;
 
 }  // namespace
 
@@ -48,7 +44,6 @@ struct terminal_backend::impl {
   row_range scrolling;
   bool have_grid = false;
   bool drawn_current = false;
-  int reads_in_a_row = 0;
 
   impl(int tty, terminal_profile found, int rows, int cols)
       : fd(tty),
@@ -108,7 +103,8 @@ struct terminal_backend::impl {
     output.discard();
     modes.discard_output();
     output.add(profile.terminfo.leave_screen());
-    // Room can only be lacking now if an XOFF stopped the output.
+    // Room can only be lacking now if the output is stopped: by an XOFF,
+    // or by a program on the terminal.
     if (output.write_some() == write_result::blocked && modes.restart_output()) output.write_some();
     output.discard();
     if (!modes.restore() && !gone) lose("tcsetattr");
@@ -197,14 +193,13 @@ struct terminal_backend::impl {
         if (written == write_result::done) continue;
       }
       if (std::optional<key_code> key = keys.take()) return *key;
+      // A byte already waiting, as in a paste, costs one read and no wait;
+      // the signals are looked at before each all the same.
       unsigned char byte = 0;
-      if (reads_in_a_row < READS_BETWEEN_SIGNALS &&
-          signals.read_waiting(fd, byte) == terminal_event::input) {
-        ++reads_in_a_row;
+      if (signals.read_waiting(fd, byte) == terminal_event::input) {
         keys.add(byte, key_reader::clock::now());
         continue;
       }
-      reads_in_a_row = 0;
       const int wait_ms = keys.wait_ms(key_reader::clock::now());
       switch (signals.wait(fd, wait_ms, !output.empty(), byte)) {
         case terminal_event::input:

@@ -16,8 +16,11 @@ bool tty_modes::set(const termios& modes) const {
 
 bool tty_modes::set_for_viewer() const {
   termios modes = saved_;
+  // The input translations stay as the user had them: the tty applies them
+  // as keys arrive, so an Enter typed after the quit key reaches the next
+  // program as the NL that ends its line. The key decoder takes NL for
+  // Enter.
   modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  modes.c_iflag &= static_cast<tcflag_t>(~ICRNL);
   // The writer sends CR itself; the tty adding one per LF costs a byte on
   // every row step.
   modes.c_oflag &= static_cast<tcflag_t>(~ONLCR);
@@ -37,7 +40,9 @@ bool tty_modes::discard_output() const {
 bool tty_modes::restart_output() const {
   termios modes = saved_;
   modes.c_iflag &= static_cast<tcflag_t>(~IXON);
-  return set(modes);
+  const bool xoff_lifted = set(modes);
+  const bool resumed = retried([&] { return tcflow(fd_, TCOON); }) == 0;
+  return xoff_lifted && resumed;
 }
 
 std::optional<std::pair<int, int>> tty_modes::window_size() const {

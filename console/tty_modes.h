@@ -21,15 +21,18 @@ class tty_modes {
   // Remembers the modes in force; false (errno set) when they cannot be
   // read.
   bool save();
-  // Keys one at a time and unechoed, Enter as CR; the signal keys stay.
+  // Keys one at a time and unechoed; the signal keys and the input
+  // translations (Enter typed as NL) stay.
   bool set_for_viewer() const;
   // Gives back the modes `save` found.
   bool restore() const;
 
   // Drops what is written but not yet sent.
   bool discard_output() const;
-  // Sends output again that an XOFF from the terminal has stopped: Linux
-  // restarts it when IXON goes off; `restore` puts IXON back.
+  // Sends output again that an XOFF from the terminal or a program's
+  // tcflow(TCOOFF) has stopped. Neither undoes the other's stop: Linux
+  // restarts output after an XOFF when IXON goes off (`restore` puts it
+  // back), and output a program suspended only on TCOON.
   bool restart_output() const;
 
   // Rows and columns, when the terminal reports them.

@@ -45,6 +45,10 @@ void held_terminal::type(const std::string& bytes) {
   session_.type(bytes);
 }
 
+std::size_t held_terminal::type_some(std::string_view bytes) {
+  return session_.type_some(bytes, QUIET);
+}
+
 std::optional<int> held_terminal::wait_status_unread() {
   std::optional<bench::pty_exit> ended = wait_exit_unread();
   if (!ended) return std::nullopt;

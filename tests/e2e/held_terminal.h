@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bench/pty_session.h"
 #include "tests/terminal/xterm_screen.h"
@@ -27,11 +28,20 @@ class held_terminal {
   // Reads until screen row `row` (from 0) contains `text`; false when it
   // has not within SETTLE_LIMIT.
   bool read_until_row(int row, const std::string& text);
-  // Everything read so far.
+  // Everything read so far, and the screen it makes.
   const std::string& output() const { return output_; }
+  const terminal::xterm_screen& screen() const { return screen_; }
 
   // All of `bytes` in one write, as a paste or a fast typist sends them.
   void type(const std::string& bytes);
+  // What the terminal takes of `bytes` now, waiting a moment for room;
+  // how many bytes went. Safe from another thread while this one waits
+  // for the end.
+  std::size_t type_some(std::string_view bytes);
+  // The program's output suspended and resumed as another program on the
+  // terminal does it, with tcflow().
+  void suspend_output() { session_.set_output_flow(TCOOFF); }
+  void resume_output() { session_.set_output_flow(TCOON); }
 
   // Waits for the process to end without reading its output; its wait
   // status, or none if it is still running after SETTLE_LIMIT.

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
 
 #include <optional>
 #include <ostream>
@@ -10,6 +8,7 @@
 #include <tuple>
 
 #include "tests/e2e/fixture_data.h"
+#include "tests/e2e/given_back.h"
 #include "tests/e2e/held_terminal.h"
 #include "tests/e2e/shell_script.h"
 #include "tests/e2e/temp_dir.h"
@@ -19,10 +18,10 @@ namespace {
 
 constexpr char XOFF = '\x13';
 constexpr char XON = '\x11';
-// xterm-256color's way back from the alternate screen.
-constexpr const char* LEAVE_ALTERNATE_SCREEN = "\033[?1049l";
 
-enum class stopped { reader, xoff };
+// The terminal stops reading, the user types XOFF, or a program on the
+// terminal suspends its output.
+enum class stopped { reader, xoff, program };
 
 struct stop_case {
   const char* name;
@@ -64,6 +63,7 @@ TEST_P(StoppedOutput, EndsAndGivesTheTerminalBack) {
   ASSERT_TRUE(terminal.read_until("length: 16")) << terminal.output();
 
   if (stop.how == stopped::xoff) terminal.type(std::string(1, XOFF));
+  if (stop.how == stopped::program) terminal.suspend_output();
   terminal.type(many_redraws());
   if (ending.signal != 0)
     ASSERT_EQ(kill(terminal.pid(), ending.signal), 0);
@@ -75,27 +75,19 @@ TEST_P(StoppedOutput, EndsAndGivesTheTerminalBack) {
     ADD_FAILURE() << "still running while its output is stopped";
     return;
   }
-  if (ending.signal != 0) {
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == ending.signal)
-        << "wait status " << *status;
-  } else {
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-  }
-  const termios modes = terminal.modes();
-  EXPECT_TRUE(modes.c_lflag & ICANON);
-  EXPECT_TRUE(modes.c_lflag & ECHO);
-  EXPECT_TRUE(modes.c_iflag & ICRNL);
-  EXPECT_TRUE(modes.c_iflag & IXON);
-  EXPECT_TRUE(modes.c_oflag & ONLCR);
+  expect_ended_by(*status, ending.signal);
+  expect_modes_given_back(terminal);
 
   if (stop.how == stopped::xoff) terminal.type(std::string(1, XON));
-  EXPECT_TRUE(terminal.read_until(LEAVE_ALTERNATE_SCREEN));
+  if (stop.how == stopped::program) terminal.resume_output();
+  expect_screen_given_back(terminal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, StoppedOutput,
     ::testing::Combine(::testing::Values(stop_case{"reader_stopped", stopped::reader},
-                                         stop_case{"xoff", stopped::xoff}),
+                                         stop_case{"xoff", stopped::xoff},
+                                         stop_case{"tcflow_TCOOFF", stopped::program}),
                        ::testing::Values(ending_case{"SIGTERM", SIGTERM},
                                          ending_case{"SIGHUP", SIGHUP},
                                          ending_case{"SIGINT", SIGINT},

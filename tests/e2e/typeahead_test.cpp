@@ -34,7 +34,9 @@ TEST_P(Typeahead, BytesAfterTheQuitKeyAreLeftForTheShell) {
                          "; echo \"rc=$?\"; IFS= read -r line; printf 'got=[%s]\\n' \"$line\"");
   ASSERT_TRUE(terminal.read_until("length: 16")) << terminal.output();
 
-  terminal.type(c.burst + c.after + "\n");
+  // Ended by Enter as a terminal sends it, CR: the shell's `read` takes
+  // the line only once the tty has made that a NL.
+  terminal.type(c.burst + c.after + "\r");
   EXPECT_TRUE(terminal.read_until("rc=0")) << terminal.output();
   EXPECT_TRUE(terminal.read_until("got=[" + c.after + "]")) << terminal.output();
 }
@@ -42,6 +44,7 @@ TEST_P(Typeahead, BytesAfterTheQuitKeyAreLeftForTheShell) {
 INSTANTIATE_TEST_SUITE_P(
     QuitKeys, Typeahead,
     ::testing::Values(typeahead_case{"q", "q", "ls -l"},
+                      typeahead_case{"q_then_a_word", "q", "hello"},
                       typeahead_case{"Q_then_text_in_utf8", "Q", "caf\xc3\xa9"},
                       typeahead_case{"cursor_keys_then_q", "\033[B\033OAq", "echo next"},
                       typeahead_case{"Enter_on_the_last_page", "\r", "make"},

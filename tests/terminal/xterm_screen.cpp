@@ -31,6 +31,7 @@ struct xterm_screen::callbacks {
 
   static int settermprop(VTermProp prop, VTermValue* value, void* user) {
     if (prop == VTERM_PROP_ALTSCREEN) self(user).alternate_ = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORVISIBLE) self(user).cursor_visible_ = value->boolean != 0;
     return 1;
   }
 

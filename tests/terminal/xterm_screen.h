@@ -33,6 +33,7 @@ class xterm_screen final : public screen_model {
   const std::map<std::string, int>& unknown() const override { return unknown_; }
 
   bool on_alternate_screen() const { return alternate_; }
+  bool cursor_visible() const { return cursor_visible_; }
   // Whether the arrows send ESC O rather than CSI (DECCKM), as libvterm
   // would send them for the Up key.
   bool application_cursor_keys();
@@ -53,6 +54,7 @@ class xterm_screen final : public screen_model {
   int cursor_col_ = 0;
   int wrap_scrolls_ = 0;
   bool alternate_ = false;
+  bool cursor_visible_ = true;
   std::string output_;
   std::map<std::string, int> unknown_;
 };

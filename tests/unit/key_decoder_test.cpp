@@ -97,7 +97,7 @@ const key_case CURSOR_AND_PAGING[] = {
     {"\033[5~", LIVE, done(KEY_PGUP, 4)},
     {"\033[6~", LIVE, done(KEY_PGDN, 4)},
     {"\r", LIVE, done(KEY_ENTER, 1)},
-    {"\n", LIVE, done(KEY_ENTER, 1)},
+    {"\n", LIVE, done(KEY_ENTER, 1)},  // Enter through the tty's CR-to-NL translation
     {"\033OM", LIVE, done(KEY_ENTER, 3)},
     // Bytes after the key are the next key's.
     {"\033[Aq", LIVE, done(KEY_UP, 3)},
@@ -223,6 +223,7 @@ const key_case ALT_CHARACTERS[] = {
     {"\033!", LIVE, done(ext(0x78), 2)},  // Shift is ignored, as for letters
     {"\033 ", LIVE, dropped(2)},          {"\033\x7f", LIVE, done(ext(0x0E), 2)},  // Alt+Backspace
     {"\033\r", LIVE, done(ext(0x1C), 2)},                                          // Alt+Enter
+    {"\033\n", LIVE, done(ext(0x1C), 2)},  // Alt+Enter, CR as NL
     {"\033\t", LIVE, done(ext(0xA5), 2)}, {"\033\x01", LIVE, dropped(2)},
     {"\033\xc3\xa9", LIVE, dropped(3)},  // Alt+é: the whole character goes
     {"\033\xc3", LIVE, PARTIAL},          {"\033hx", LIVE, done(291, 2)},

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "console/key_reader.h"
@@ -164,6 +165,56 @@ TEST(SignalWatch, AfterAnEndingSignalTheProcessDiesOfIt) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
+
+enum class started_with { caught, blocked, ignored };
+
+struct pending_case {
+  const char* name;
+  started_with hangup;
+  int reported;  // the end `take` reports
+};
+
+void PrintTo(const pending_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PendingSignal : public ::testing::TestWithParam<pending_case> {};
+
+// A wait that finds a key ready returns without letting a pending signal
+// in; the next look takes it all the same, unless the program was started
+// with it blocked or ignored.
+TEST_P(PendingSignal, IsTakenThoughTheWaitFoundAKey) {
+  const pending_case& c = GetParam();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (c.hangup == started_with::blocked) {
+      sigset_t hangup;
+      sigemptyset(&hangup);
+      sigaddset(&hangup, SIGHUP);
+      sigprocmask(SIG_BLOCK, &hangup, nullptr);
+    }
+    if (c.hangup == started_with::ignored) signal(SIGHUP, SIG_IGN);
+    signal_watch signals;
+    if (!signals.install()) _exit(10);
+    kill(getpid(), SIGHUP);
+    pipe_pair keys;
+    unsigned char byte = 'x';
+    if (write(keys.write, &byte, 1) != 1) _exit(11);
+    if (signals.wait(keys.read, 1000, false, byte) != terminal_event::input) _exit(12);
+    _exit(signals.take().end_signal == c.reported ? 0 : 13);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedWith, PendingSignal,
+                         ::testing::Values(pending_case{"caught", started_with::caught, SIGHUP},
+                                           pending_case{"blocked", started_with::blocked, 0},
+                                           pending_case{"ignored", started_with::ignored, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using namespace std::chrono_literals;
 

@@ -64,6 +64,8 @@ constexpr key_case KEY_CASES[] = {
      "\x1b"
      "1"},
     {"Ctrl+L", {true, 0x4C, 0x26, 0x0C, CTRL}, 0x0C, "\x0c"},
+    // NL, which a terminal also sends for Enter as its tty translates CR.
+    {"Ctrl+J", {true, 0x4A, 0x24, u'\n', CTRL}, KEY_ENTER, "\n"},
     {"Shift+Tab", {true, 0x09, 0x0F, u'\t', SHIFT}, KEY_BACKTAB, "\x1b[Z"},
     {"Backspace", {true, 0x08, 0x0E, 0x08, 0}, KEY_BACKSPACE, "\x7f"},
     {"Delete", {true, 0x2E, 0x53, 0, ENH}, KEY_DELETE, "\x1b[3~"},
