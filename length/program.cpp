@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "companion/shell_quote.h"
 #include "driver/input.h"
 #include "length/options.h"
 #include "length/report.h"
-#include "companion/shell_quote.h"
 #include "length/view_command.h"
 
 namespace recpeek {
@@ -79,7 +79,7 @@ int run_finder(std::span<const char* const> arguments, const finder_io& io) {
     return io.launch_viewer(view_request{stream, start, data, best});
   }
   if (options.porcelain) return print(io, porcelain_report(candidates));
-  return print(io, human_report(candidates, options.file_name));
+  return print(io, human_report(candidates, options.file_name, io.commands));
 }
 
 }  // namespace recpeek

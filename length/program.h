@@ -7,6 +7,7 @@
 #include <span>
 
 #include "analysis/rank.h"
+#include "length/view_command.h"
 #include "length/viewer_launch.h"
 
 namespace recpeek {
@@ -23,6 +24,7 @@ struct finder_io {
   std::FILE* standard_error = stderr;
   ranking_function rank = rank_record_lengths;
   viewer_launcher launch_viewer;
+  command_style commands;  // how the printed command starts the viewer
 };
 
 // `arguments` are those after the program's name.

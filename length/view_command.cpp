@@ -20,11 +20,13 @@ bool viewer_can_show(const length_candidate& candidate) {
 }
 
 std::optional<std::string> view_command(const std::optional<std::string>& file_name,
-                                        const length_candidate& candidate) {
+                                        const length_candidate& candidate,
+                                        const command_style& style) {
   if (!viewer_can_show(candidate)) return std::nullopt;
   // Built by appending: `"literal" + std::string` inserts at the front, and
   // g++ 12 at -O3 cannot prove that insert free of overlap (-Wrestrict).
-  std::string viewer = "recpeek -";
+  std::string viewer = shell_word(style.viewer);
+  viewer += " -";
   viewer += std::to_string(candidate.length);
   std::string name;
   if (file_name) {

@@ -145,6 +145,10 @@ int launch_viewer(const view_request& request, const viewer_places& places, std:
   return static_cast<int>(status);
 }
 
+command_style system_command_style(const char*) {
+  return command_style{"recpeek.exe"};
+}
+
 viewer_launcher system_viewer_launcher(const char* argv0, std::FILE* error) {
   std::wstring own(32768, L'\0');
   DWORD length = GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size()));

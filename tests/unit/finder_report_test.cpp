@@ -49,6 +49,17 @@ TEST(HumanReport, ABarOfFullConfidenceIsFortyWide) {
   EXPECT_NE(report.find("\n  recpeek -2 a.wav\n"), std::string::npos) << report;
 }
 
+// A viewer that PATH does not find is named by its path, quoted.
+TEST(HumanReport, NamesTheViewerAsGiven) {
+  command_style off_path{"/opt/my tools/recpeek"};
+  EXPECT_NE(human_report(BMP_ROWS, "image.bmp", off_path)
+                .find("\n  tail -c +55 image.bmp | '/opt/my tools/recpeek' -304\n"),
+            std::string::npos);
+  EXPECT_NE(human_report(std::vector<length_candidate>{{2, 0, 1.0}}, "a.wav", off_path)
+                .find("\n  '/opt/my tools/recpeek' -2 a.wav\n"),
+            std::string::npos);
+}
+
 TEST(HumanReport, TellsWhatToPipeStandardInputInto) {
   EXPECT_EQ(human_report(std::vector<length_candidate>{{80, 0, 0.8}}, std::nullopt),
             "length  offset  confidence\n"
