@@ -36,10 +36,13 @@ std::string table_row(const length_candidate& candidate) {
 
 std::string how_to_view(const length_candidate& best, const std::optional<std::string>& file_name,
                         const command_style& style) {
-  std::optional<std::string> command = view_command(file_name, best, style);
-  if (!command)
+  if (!viewer_can_show(best))
     return "The viewer cannot show records of " + std::to_string(best.length) +
            " bytes: its longest is " + std::to_string(MAX_RECORD_LENGTH) + ".\n";
+  std::optional<std::string> command = view_command(file_name, best, style);
+  if (!command)
+    return "No command line can name it here without characters that show as something\n"
+           "else: view it aligned with the --view option.\n";
   if (file_name) return "View it aligned with:\n  " + *command + "\n";
   return "View it aligned by piping the same data into:\n  " + *command + "\n";
 }

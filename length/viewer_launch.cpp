@@ -148,7 +148,9 @@ viewer_launcher system_viewer_launcher(const char* argv0, std::FILE* error) {
 }
 
 command_style system_command_style(const char* argv0) {
-  return command_style{viewer_as_typed(system_places(argv0), runnable, same_file)};
+  command_style style;
+  style.viewer = viewer_as_typed(system_places(argv0), runnable, same_file);
+  return style;
 }
 
 }  // namespace recpeek
