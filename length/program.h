@@ -7,6 +7,7 @@
 #include <span>
 
 #include "analysis/rank.h"
+#include "companion/terminal_input.h"
 #include "length/view_command.h"
 #include "length/viewer_launch.h"
 
@@ -23,6 +24,7 @@ struct finder_io {
   std::FILE* standard_output = stdout;
   std::FILE* standard_error = stderr;
   ranking_function rank = rank_record_lengths;
+  terminal_test is_terminal = recpeek::is_terminal;
   viewer_launcher launch_viewer;
   command_style commands;  // how the printed command starts the viewer
 };
