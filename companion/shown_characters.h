@@ -9,8 +9,9 @@
 namespace recpeek {
 
 // The length of the character at the start of `text` when it shows as
-// itself; 0 when its first byte must be escaped: a C0 or C1 control, DEL,
-// or a byte that does not begin a well-formed sequence.
+// itself; 0 when its first byte must be escaped: a byte of a character
+// that escaped_in_names holds (a control, an invisible format character),
+// or one that does not begin a well-formed sequence.
 std::size_t shown_character_length(std::string_view text);
 
 // True when every character of `text` shows as itself.

@@ -131,7 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
                       paste_case{"backquotes", "`echo x > pwned`.bmp"},
                       paste_case{"leading_minus", "-n.bmp"},
                       paste_case{"control_characters", "rose\n\x1b[31m\t.bmp"},
-                      paste_case{"not_utf8", "rose\xff\xfe.bmp"}),
+                      paste_case{"not_utf8", "rose\xff\xfe.bmp"},
+                      paste_case{"right_to_left_override",
+                                 "rose\xe2\x80\xae"
+                                 "pmb.exe"},
+                      paste_case{"zero_width_and_isolate",
+                                 "ro\xe2\x80\x8b"
+                                 "se\xe2\x81\xa6"
+                                 ".bmp"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,6 +27,14 @@ TEST(CmdWord, QuotesWhatCmdWouldActOn) {
       {"double_quote", "a\"b", std::nullopt},
       {"control", "a\x1b[31m", std::nullopt},
       {"not_utf8", "a\xff", std::nullopt},
+      {"right_to_left_override",
+       "gpj\xe2\x80\xae"
+       "exe.dbf",
+       std::nullopt},
+      {"zero_width_space",
+       "a\xe2\x80\x8b"
+       "b",
+       std::nullopt},
   };
   for (const quote_case& c : cases) EXPECT_EQ(cmd_word(c.text), c.word) << c.what;
 }

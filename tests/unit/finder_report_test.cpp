@@ -154,6 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
                            "recpeek-length.exe"}},
         view_command_case{
             "cmd_stdin_header", std::nullopt, {24, 100, 1}, "recpeek-length.exe --view", CMD},
+        view_command_case{"cmd_format_character",
+                          "a\xe2\x80\xae"
+                          "b",
+                          {8, 0, 1},
+                          std::nullopt,
+                          CMD},
         view_command_case{"cmd_c1_control",
                           "a\xc2\x9b"
                           "1m",
