@@ -23,12 +23,10 @@ int complain(const finder_io& io, const std::string& message, int status) {
   return recpeek::complain(io.standard_error, PROGRAM, message, status);
 }
 
-// A full disk or a closed pipe must not pass for a report.
 int print(const finder_io& io, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), io.standard_output);
-  if (std::fflush(io.standard_output) != 0 || std::ferror(io.standard_output))
-    return complain(io, std::string("cannot write the report: ") + std::strerror(errno),
-                    FINDER_TROUBLE);
+  std::string failure =
+      write_report(report_output{io.standard_output, io.standard_output_closed}, text);
+  if (!failure.empty()) return complain(io, "cannot write the report: " + failure, FINDER_TROUBLE);
   return FINDER_FOUND;
 }
 

@@ -83,6 +83,13 @@ const exit_case EXIT_CASES[] = {
      "recpeek-length: cannot read standard input: Bad file descriptor\n", ""},
     {"report_cannot_be_written", "FINDER inventory.dat >/dev/full", 2,
      "recpeek-length: cannot write the report: No space left on device\n", ""},
+    // Closed at start, it is held by /dev/null, where the report would vanish.
+    {"report_to_a_closed_output", "FINDER inventory.dat >&-", 2,
+     "recpeek-length: cannot write the report: standard output is closed\n", ""},
+    {"porcelain_to_a_closed_output", "FINDER --porcelain inventory.dat >&-", 2,
+     "recpeek-length: cannot write the report: standard output is closed\n", ""},
+    {"help_to_a_closed_output", "FINDER --help >&-", 2,
+     "recpeek-length: cannot write the report: standard output is closed\n", ""},
     {"view_without_a_viewer",
      "cp \"$(command -v FINDER)\" ./alone && PATH=/nonexistent ./alone --view inventory.dat", 2,
      "recpeek-length: cannot find the viewer, recpeek, beside this program or on PATH\n", ""},
