@@ -1,6 +1,7 @@
 #include "companion/shell_quote.h"
 
 #include "companion/shown_characters.h"
+#include "driver/escaped_characters.h"
 
 namespace recpeek {
 
@@ -22,14 +23,6 @@ bool plain_byte(unsigned char ch) {
     default:
       return false;
   }
-}
-
-void append_octal(std::string& word, char byte) {
-  auto ch = static_cast<unsigned char>(byte);
-  word += '\\';
-  word += static_cast<char>('0' + (ch >> 6));
-  word += static_cast<char>('0' + ((ch >> 3) & 7));
-  word += static_cast<char>('0' + (ch & 7));
 }
 
 // The length of the character at the front of `text` as a unit of the
@@ -91,7 +84,7 @@ std::string shell_word(std::string_view text) {
     }
     std::size_t hidden = hidden_run(text);
     word += "\"$(printf '";
-    for (char byte : text.substr(0, hidden)) append_octal(word, byte);
+    for (char byte : text.substr(0, hidden)) append_octal_escape(word, byte);
     word += "')\"";
     text.remove_prefix(hidden);
   }
