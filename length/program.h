@@ -7,6 +7,9 @@
 #include <span>
 
 #include "analysis/rank.h"
+#include "companion/report_output.h"
+#include "companion/terminal_input.h"
+#include "length/view_command.h"
 #include "length/viewer_launch.h"
 
 namespace recpeek {
@@ -20,9 +23,12 @@ using ranking_function = length_ranking (*)(std::span<const unsigned char>, std:
 struct finder_io {
   std::FILE* standard_input = stdin;
   std::FILE* standard_output = stdout;
+  bool standard_output_closed = false;  // at start, as standard_output_closed() says
   std::FILE* standard_error = stderr;
   ranking_function rank = rank_record_lengths;
+  terminal_test is_terminal = recpeek::is_terminal;
   viewer_launcher launch_viewer;
+  command_style commands;  // how the printed command starts the viewer
 };
 
 // `arguments` are those after the program's name.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/rank.h"
+#include "length/view_command.h"
 
 namespace recpeek {
 
@@ -18,7 +19,8 @@ std::string porcelain_report(std::span<const length_candidate> candidates);
 // the viewer on the best candidate (`file_name` none: standard input).
 // `candidates` is not empty.
 std::string human_report(std::span<const length_candidate> candidates,
-                         const std::optional<std::string>& file_name);
+                         const std::optional<std::string>& file_name,
+                         const command_style& style = {});
 
 // The line, with no program name, for a ranking that found nothing in `data`.
 std::string no_records_reason(ranking_verdict verdict, std::span<const unsigned char> data);

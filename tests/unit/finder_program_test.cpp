@@ -252,6 +252,35 @@ TEST_F(FinderProgram, AFailedWriteIsNoReport) {
   EXPECT_EQ(errors(), "recpeek-length: cannot write the report: No space left on device\n");
 }
 
+// Closed at start, standard output is held by /dev/null, where a report
+// would vanish; the viewer, which prints nothing here, starts as ever.
+TEST_F(FinderProgram, AStandardOutputClosedAtStartTakesNoReport) {
+  for (std::vector<const char*> arguments :
+       {std::vector<const char*>{}, {"--porcelain"}, {"--help"}, {"--version"}}) {
+    input_ = std::tmpfile();
+    std::fputs("data", input_);
+    std::rewind(input_);
+    finder_io io = io_on(input_, rank_whole_input, 42);
+    io.standard_output_closed = true;
+    EXPECT_EQ(run_finder(arguments, io), FINDER_TROUBLE);
+    std::fclose(input_);
+    input_ = nullptr;
+  }
+  EXPECT_EQ(output(), "");
+  std::string expected;
+  for (int run = 0; run < 4; ++run)
+    expected += "recpeek-length: cannot write the report: standard output is closed\n";
+  EXPECT_EQ(errors(), expected);
+
+  input_ = std::tmpfile();
+  finder_io io = io_on(input_, rank_whole_input, 42);
+  io.standard_output_closed = true;
+  std::fputs("data", input_);
+  std::rewind(input_);
+  EXPECT_EQ(run_finder(std::vector<const char*>{"--view"}, io), 42);
+  EXPECT_TRUE(launched_);
+}
+
 TEST_F(FinderProgram, ViewHandsTheBestAndTheInputToTheLauncher) {
   std::string bytes(3000, 'x');
   std::string path = write_file("image.bmp", bytes);
@@ -262,6 +291,49 @@ TEST_F(FinderProgram, ViewHandsTheBestAndTheInputToTheLauncher) {
   EXPECT_EQ(launched_->start, 0) << "a file can seek";
   EXPECT_EQ(launched_data_, bytes);
   EXPECT_EQ(output(), "");
+}
+
+// Standard input a terminal: refused unless named "-", before a byte of
+// it is read, whatever the action.
+TEST_F(FinderProgram, RefusesATerminalAsDataUnlessAskedWithDash) {
+  const std::string refusal =
+      "recpeek-length: will not read the data from a terminal: name a FILE, or - to type it all "
+      "the same\n"
+      "Usage: recpeek-length [-n COUNT] [--porcelain] [--view] [--help] [--version] [FILE | -]\n";
+  std::string path = write_file("data.bin", "0123456789");
+  struct terminal_case {
+    std::vector<const char*> arguments;
+    int status;
+    bool refused;
+  };
+  const terminal_case cases[] = {
+      {{}, FINDER_TROUBLE, true},
+      {{"--porcelain"}, FINDER_TROUBLE, true},
+      {{"--view"}, FINDER_TROUBLE, true},
+      {{"-"}, FINDER_FOUND, false},
+      {{"--porcelain", "--", "-"}, FINDER_FOUND, false},
+      {{path.c_str()}, FINDER_FOUND, false},
+  };
+  for (const terminal_case& c : cases) {
+    std::FILE* typed = std::tmpfile();
+    std::fputs("typed", typed);
+    std::rewind(typed);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    finder_io io = io_on(typed, rank_whole_input, 0);
+    io.standard_output = out;
+    io.standard_error = err;
+    io.is_terminal = [](std::FILE*) { return true; };
+    EXPECT_EQ(run_finder(c.arguments, io), c.status) << c.arguments.size();
+    EXPECT_EQ(text_of(err), c.refused ? refusal : "");
+    if (c.refused) {
+      EXPECT_EQ(text_of(out), "");
+      EXPECT_EQ(std::ftell(typed), 0) << "read from the terminal";
+    }
+    std::fclose(typed);
+    std::fclose(out);
+    std::fclose(err);
+  }
 }
 
 TEST_F(FinderProgram, ViewOfAPipeCannotSeek) {
