@@ -17,6 +17,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import elf  # noqa: E402
 import formats  # noqa: E402
 from formats import probe  # noqa: E402
 from setgen import Row, Unfit, check, main, read, run, sh, write  # noqa: E402
@@ -538,7 +539,8 @@ def payload(job, limit):
 
 def make_base64(job):
     rng = job.rng
-    width = rng.choice([rng.randrange(8, 200), 64, 72, 100])
+    # 64 and 76 columns are left to the held-out set's tools.
+    width = rng.choice([w for w in (rng.randrange(8, 200), 72, 100) if w not in (64, 76)] or [90])
     data, kind = payload(job, rng.randrange(2000, 120_000))
     out = run(["base64", "-w", str(width)], stdin=data)
     last = out.rstrip(b"\n").rfind(b"\n") + 1
@@ -623,92 +625,11 @@ def make_cards(job):
 # ------------------------------------------------------------------ ELF tables
 
 
-def c_source(rng):
-    n_fun, n_var = rng.randrange(3, 250), rng.randrange(0, 250)
-    lines = ["#include <stdio.h>", "#include <string.h>"]
-    for i in range(n_var):
-        kind = rng.choice(["int", "long", "double", "char*", "static int", "const char"])
-        if kind == "char*":
-            lines.append(f'char *v_{i} = "{rng.choice(words(rng, 1))}{i}";')
-        elif kind == "const char":
-            lines.append(f'const char v_{i}[] = "{" ".join(words(rng, 3))}";')
-        else:
-            lines.append(f"{kind} v_{i} = {rng.randrange(1000)};")
-    for i in range(n_fun):
-        body = []
-        for _ in range(rng.randrange(1, 5)):
-            op = rng.choice(["printf", "call", "var", "memcpy"])
-            if op == "printf":
-                body.append(f'printf("%d {i}\\n", x);')
-            elif op == "call" and i:
-                body.append(f"x += f_{rng.randrange(i)}(x - 1);")
-            elif op == "var" and n_var:
-                j = rng.randrange(n_var)
-                body.append(f"x += (int)sizeof(v_{j});" if rng.random() < 0.3 else f"x ^= {j};")
-            else:
-                body.append("{ char b[16]; memcpy(b, &x, sizeof x); x += b[1]; }")
-        static = "static " if rng.random() < 0.2 else ""
-        lines.append(f"{static}int f_{i}(int x) {{ {' '.join(body)} return x; }}")
-    lines.append("int main(void) { return f_0(1) > 0; }" if rng.random() < 0.5 else "")
-    return "\n".join(lines) + "\n", "int main" in lines[-1]
-
-
-def sections(path):
-    """readelf -S: {name: (offset, size, entry size)}."""
-    table = {}
-    for line in run(["readelf", "-S", "-W", path]).decode().splitlines():
-        if "]" not in line or line.strip().startswith("[Nr]"):
-            continue
-        fields = line.split("]", 1)[1].split()
-        if len(fields) >= 6:
-            try:
-                table[fields[0]] = (int(fields[3], 16), int(fields[4], 16), int(fields[5], 16))
-            except ValueError:
-                continue
-    return table
-
-
-def header_field(path, label):
-    for line in run(["readelf", "-h", "-W", path]).decode().splitlines():
-        if line.strip().startswith(label):
-            return int(line.split(":")[1].split()[0])
-    raise Unfit("no " + label)
-
-
 def make_elf(job):
     rng = job.rng
-    source, has_main = c_source(rng)
-    write(job.tmp("s.c"), source.encode())
-    opt = rng.choice(["-O0", "-O1", "-O2", "-Os"])
-    flags = [opt] + rng.sample(["-ffunction-sections", "-fdata-sections", "-fno-asynchronous-unwind-tables", "-g0"], rng.randrange(0, 3))
-    output = rng.choice(["object", "shared"] + (["exec"] if has_main else []))
-    if output == "object":
-        cmd = ["gcc", *flags, "-c", "s.c", "-o", "s.o"]
-    elif output == "shared":
-        cmd = ["gcc", *flags, "-shared", "-fPIC", "s.c", "-o", "s.o"]
-    else:
-        cmd = ["gcc", *flags, rng.choice(["-no-pie", "-pie"]), "s.c", "-o", "s.o"]
-    run(cmd, cwd=job.work)
-    obj = job.tmp("s.o")
-    secs = sections(obj)
-    choices = [s for s in (".symtab", ".rela.text", ".rela.eh_frame", ".dynsym", ".rela.dyn", ".rela.plt", ".dynamic")
-               if s in secs and secs[s][2] and secs[s][1] >= 8 * secs[s][2]]
-    choices += ["shdrs"] + (["phdrs"] if output != "object" else [])
-    what = rng.choice(choices)
-    data = read(obj)
-    if what == "shdrs":
-        off, num = header_field(obj, "Start of section headers"), header_field(obj, "Number of section headers")
-        check(num >= 8, "few sections")
-        body, length, at = data[off : off + num * 64], 64, 0
-    elif what == "phdrs":
-        off, num = header_field(obj, "Start of program headers"), header_field(obj, "Number of program headers")
-        check(header_field(obj, "Size of program headers") == 56, "program header size")
-        body, length, at = data[: off + num * 56], 56, off
-    else:
-        off, size, length = secs[what]
-        body, at = data[off : off + size], 0
-    check(len(body) <= 200_000 or at == 0, "table too long")
-    body = body[: 200_000 // length * length] if at == 0 else body
+    obj, output, flags = elf.build(rng, job.work, "gcc", words)
+    what = rng.choice(elf.tables(obj, output != "object"))
+    body, length, at = elf.table(obj, what, 200_000)
     name = job.name(f"{what.strip('.').replace('.', '-')}_{output}", "bin")
     write(job.path(name), body)
     return [Row(name, [length], at, "object", f"gcc {' '.join(flags)} ({output}); {what} at its readelf offset")]
