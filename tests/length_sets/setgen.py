@@ -147,14 +147,38 @@ def write_manifest(path, rows):
             f.write(row.line() + "\n")
 
 
-def main(description, families, default_out, default_count, default_seed):
-    """families: {name: (weight, maker)}."""
+def frozen_lines(out, rows):
+    """The manifest's lines, each with its file's sha256 added."""
+    return [row.line() + "\t" + sha256(os.path.join(out, "files", row.file)) for row in rows]
+
+
+def compare_frozen(frozen, lines):
+    """Lists how a fresh set differs from the frozen record; True if not at all."""
+    with open(frozen) as f:
+        want = [line.rstrip("\n") for line in f if not line.startswith("#")]
+    if want == lines:
+        print(f"the set matches {frozen}")
+        return True
+    names = {line.split("\t")[0]: line for line in want}
+    got = {line.split("\t")[0]: line for line in lines}
+    for name in sorted(set(names) | set(got)):
+        if names.get(name) != got.get(name):
+            print("differs:", name, file=sys.stderr)
+    print(f"the set differs from {frozen}", file=sys.stderr)
+    return False
+
+
+def main(description, families, default_out, default_count, default_seed, frozen=None):
+    """families: {name: (weight, maker)}; frozen: the path of a set's
+    frozen record (manifest and sha256 of each file), if it has one."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--out", default=default_out, help="the set's folder (replaced)")
     parser.add_argument("--count", type=int, default=default_count, help="files to make, about")
     parser.add_argument("--seed", type=int, default=default_seed)
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     parser.add_argument("--only", help="comma-separated families to make (for trying one)")
+    if frozen:
+        parser.add_argument("--freeze", action="store_true", help=f"write {os.path.basename(frozen)} anew")
     opts = parser.parse_args()
 
     chosen = {f: w for f, (w, _) in families.items() if not opts.only or f in opts.only.split(",")}
@@ -184,4 +208,12 @@ def main(description, families, default_out, default_count, default_seed):
           f"{time.time() - started:.0f} s, in {opts.out}")
     for family in sorted(counts):
         print(f"  {family:10s} {counts[family]}")
-    return opts, rows
+    if frozen and opts.freeze:
+        with open(frozen, "w") as f:
+            f.write("#file\tlengths\toffset\tkind\tmade_by\tnotes\tsha256\n")
+            f.writelines(line + "\n" for line in frozen_lines(opts.out, rows))
+        print(f"froze {len(rows)} files in {frozen}")
+    elif frozen and os.path.exists(frozen) and not opts.only:
+        if not compare_frozen(frozen, frozen_lines(opts.out, rows)):
+            sys.exit(1)
+    return rows
