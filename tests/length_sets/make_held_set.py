@@ -297,10 +297,14 @@ def make_gm(job):
     width, height = size(job, pixel * 2)
     colours = ["tomato", "gold", "steelblue", "seagreen", "plum", "ivory", "sienna"]
     c1, c2 = rng.sample(colours, 2)
+    # GraphicsMagick's plasma and noise take no seed: only drawn pictures.
+    shapes = []
+    for _ in range(rng.randrange(1, 12)):
+        x, y, r = rng.randrange(width), rng.randrange(height), rng.randrange(2, 60)
+        shapes += ["-fill", rng.choice(colours), "-draw", f"circle {x},{y} {x + r},{y}"]
     source = rng.choice([["-size", f"{width}x{height}", f"gradient:{c1}-{c2}"],
-                         ["-size", f"{width}x{height}", f"plasma:{c1}-{c2}"],
-                         ["-size", f"{width}x{height}", f"xc:{c1}", "+noise", rng.choice(["Gaussian", "Impulse"]),
-                          "-blur", "0x2"],
+                         ["-size", f"{width}x{height}", f"xc:{c1}", *shapes, "-blur", f"0x{rng.choice([1, 3])}"],
+                         ["-size", f"{width}x{height}", f"gradient:{c1}-{c2}", *shapes],
                          ["rose:", "-sample", f"{width}x{height}!"],
                          ["granite:", "-sample", f"{width}x{height}!"]])
     args = list(source)
@@ -331,7 +335,7 @@ def make_gm(job):
         row, at = width * pix, 0
         check(len(read(path)) == row * height, "raw size")
     lengths = [row, 2] if fmt == "sgi" and pix == 2 else ([row] if fmt == "sgi" else image_lengths(row, pix))
-    return [Row(name, lengths, at, "image", f"gm convert {source[-1] if source[0] == '-size' else source[0]} {width}x{height} {fmt}: depth {depth}")]
+    return [Row(name, lengths, at, "image", f"gm convert {source[2] if source[0] == '-size' else source[0]}{' (circles)' if shapes[0] in source else ''} {width}x{height} {fmt}: depth {depth}")]
 
 
 def make_tiff(job):
