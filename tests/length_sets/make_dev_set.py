@@ -20,21 +20,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import elf  # noqa: E402
 import formats  # noqa: E402
 from formats import probe  # noqa: E402
-from setgen import Row, Unfit, check, main, read, run, sh, write  # noqa: E402
+from conventions import BUDGET, audio_lengths, image_lengths, text_row, words  # noqa: E402
+from setgen import Row, Unfit, check, main, read, run, write  # noqa: E402
 
 CONVERT = "/usr/bin/convert"  # the real ImageMagick, not a wrapper earlier on PATH
-BUDGET = 190_000  # bytes of data a file may hold
 
 # ------------------------------------------------------------------ sources
-
-
-def words(rng, n):
-    pool = (
-        "alder birch cedar dogwood elm fir ginkgo hazel ivy juniper kapok larch maple "
-        "nutmeg oak pine quince rowan spruce teak umbrella viburnum willow yew zelkova "
-        "north south east west upper lower old new little great saint port mount lake"
-    ).split()
-    return [rng.choice(pool) for _ in range(n)]
 
 
 def debian_text(rng, limit):
@@ -92,11 +83,6 @@ def picture(job, row_bytes_per_pixel, min_rows=6, widths=(5, 640)):
         if height >= min_rows:
             return width, height
     raise Unfit("no size fits")
-
-
-def image_lengths(row, pixel):
-    """The row (padding included) first, then a pixel of more than one byte."""
-    return [row, pixel] if pixel > 1 and pixel != row else [row]
 
 
 # ------------------------------------------------------------------ images
@@ -290,11 +276,6 @@ def audio_shape(rng, container):
     return channels, bits, encoding, rate, frame, seconds
 
 
-def audio_lengths(frame, sample):
-    """The frame first, then one channel's sample."""
-    return [frame, sample] if frame != sample else [frame]
-
-
 def make_audio(job, container, reader):
     rng = job.rng
     channels, bits, encoding, rate, frame, seconds = audio_shape(rng, container)
@@ -482,16 +463,6 @@ def make_dbf(job):
 
 
 # ------------------------------------------------------------------ fixed-width text
-
-
-def text_row(job, name, data, made_by, start=0, tail=0, kind="text"):
-    data = data[: BUDGET]
-    # Cut to whole lines after the start, keeping the tail the format ends with.
-    if tail == 0:
-        data = data[: data.rfind(b"\n") + 1]
-    width = formats.fixed_lines(data, start, tail)
-    write(job.path(name), data)
-    return [Row(name, [width], start, kind, made_by)]
 
 
 def make_printf(job):

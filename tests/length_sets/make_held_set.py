@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import elf  # noqa: E402
 import formats  # noqa: E402
 from formats import probe  # noqa: E402
-from make_dev_set import BUDGET, audio_lengths, image_lengths, text_row, words  # noqa: E402
+from conventions import BUDGET, audio_lengths, image_lengths, text_row, words  # noqa: E402
 from setgen import Row, Unfit, check, main, read, run, write  # noqa: E402
 
 LICENCES = "/usr/share/common-licenses"

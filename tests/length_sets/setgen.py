@@ -87,11 +87,6 @@ def run(args, stdin=None, cwd=None, text_input=None):
     return done.stdout
 
 
-def sh(command, cwd=None):
-    """Runs a shell pipeline (for tools best joined by pipes)."""
-    return run(["bash", "-o", "pipefail", "-c", command], cwd=cwd)
-
-
 def check(condition, why):
     if not condition:
         raise Unfit(why)
