@@ -145,9 +145,10 @@ def make_pam(job):
     args += ["-depth", "16" if deep else "8"]
     name = job.name(f"c{channels}_{16 if deep else 8}_w{width}_{kind}", "pam")
     run([CONVERT, *args, f"pam:{job.path(name)}"])
-    row, got, at = probe.pam(job.path(name))
-    check(got == pixel, f"pixel {got} not {pixel}")
-    return [Row(name, image_lengths(row, pixel), at, "image", f"convert {kind} {width}x{height} pam: {channels} channels")]
+    # A grey picture may be written with fewer channels than asked: the
+    # header says how many.
+    row, pixel, at = probe.pam(job.path(name))
+    return [Row(name, image_lengths(row, pixel), at, "image", f"convert {kind} {width}x{height} pam: {pixel}-byte pixels")]
 
 
 def make_tga(job):
@@ -173,7 +174,7 @@ def make_tga(job):
 def make_sun(job):
     rng = job.rng
     pixel = rng.choice([3, 3, 1])
-    width, height = picture(job, pixel)
+    width, height = picture(job, 3)  # a colour-mapped picture may come out in true colour
     kind, args = image_source(rng, width, height)
     if pixel == 1:
         args += ["-colors", str(rng.choice([32, 128, 256])), "-type", "Palette"]
@@ -204,10 +205,9 @@ def make_sgi(job):
     name = job.name(f"c{channels}_{16 if deep else 8}_w{width}_{kind}", "sgi")
     run([CONVERT, *args, f"sgi:{job.path(name)}"])
     row, at = probe.sgi(job.path(name))
-    got = struct.unpack_from(">H", read(job.path(name)), 10)[0]
-    check(got == channels, f"{got} channels, not {channels}")
+    planes = struct.unpack_from(">H", read(job.path(name)), 10)[0]
     # Channels are stored one after another: a record is one row of one channel.
-    return [Row(name, [row, 2] if deep else [row], at, "image", f"convert {kind} {width}x{height} sgi: {channels} planes")]
+    return [Row(name, [row, 2] if deep else [row], at, "image", f"convert {kind} {width}x{height} sgi: {planes} planes")]
 
 
 # ------------------------------------------------------------------ audio
@@ -462,6 +462,76 @@ def make_dbf(job):
     return [Row(name, [rec], at, "table", f"ogr2ogr CSV ({n_fields} fields: {' '.join(types)[:60]}) -> .dbf")]
 
 
+# ------------------------------------------------------------------ GDAL rasters and shapes
+
+# Formats with a header and then the samples to the end, and the sample
+# types each takes.
+RASTERS = {"LAN": ["Byte", "Int16"], "BT": ["Int16", "Int32", "Float32"], "GSBG": ["Float32"],
+           "GTX": ["Float32"], "KRO": ["Byte", "UInt16", "Float32"], "GS7BG": ["Float64"],
+           "ISIS2": ["Byte", "Int16", "Float32"]}
+SAMPLE = {"Byte": 1, "Int16": 2, "UInt16": 2, "Int32": 4, "Float32": 4, "Float64": 8}
+
+
+def make_gdal(job):
+    rng = job.rng
+    fmt = rng.choice(sorted(RASTERS))
+    kind = rng.choice(RASTERS[fmt])
+    size = SAMPLE[kind]
+    width, height = picture(job, size * 2, min_rows=8, widths=(8, 400))
+    _, args = image_source(rng, width, height)
+    run([CONVERT, *args, "-colorspace", "Gray", "-depth", "16", f"pgm:{job.tmp('dem.pgm')}"])
+    low = rng.choice([0, -500, -10, 100])
+    high = 255 if kind == "Byte" else rng.choice([1, 255, 4000, 30000])
+    name = job.name(f"{fmt}_{kind}_w{width}", fmt.lower())
+    if kind in ("Byte", "UInt16"):
+        low = max(low, 0)
+    run(["gdal_translate", "-q", "-of", fmt, "-ot", kind, "-scale", "0", "65535", str(low), str(high),
+         job.tmp("dem.pgm"), job.path(name)])
+    if fmt == "GS7BG":
+        row, at = probe.gs7bg(job.path(name))
+        check(row == width * size, "GS7BG row")
+        return [Row(name, [row, size], at, "raster", f"gdal_translate -of GS7BG -ot {kind} ({width}x{height})")]
+    # BT stores the grid by columns; the others by rows.
+    records, length = (width, height * size) if fmt == "BT" else (height, width * size)
+    at = os.path.getsize(job.path(name)) - records * length
+    check(at in {"LAN": [128], "BT": [256], "GSBG": [56], "GTX": [40], "KRO": [20]}.get(fmt, [at]), f"{fmt} header of {at}")
+    if fmt == "ISIS2":  # the label's pointer to the cube, in records of RECORD_BYTES
+        label = read(job.path(name))[:at].decode("latin-1")
+        fields = {k.strip(): v.strip() for k, v in (line.split("=", 1) for line in label.splitlines() if "=" in line)}
+        check((int(fields["^QUBE"]) - 1) * int(fields["RECORD_BYTES"]) == at, "ISIS2 cube pointer")
+    return [Row(name, [length, size] if size > 1 else [length], at, "raster",
+                f"gdal_translate -of {fmt} -ot {kind} ({width}x{height}{', by columns' if fmt == 'BT' else ''})")]
+
+
+def make_shape(job):
+    """Point shapefiles: a 100-byte header, then records of one length in
+    the .shp, 8-byte entries in the .shx; the lengths read from the .shx."""
+    rng = job.rng
+    n = rng.randrange(10, 3000)
+    z = rng.random() < 0.4
+    lines = ["id,x,y" + (",z" if z else "")]
+    x, y = rng.uniform(-170, 170), rng.uniform(-80, 80)
+    for i in range(n):
+        x, y = x + rng.uniform(-0.1, 0.1), y + rng.uniform(-0.1, 0.1)
+        lines.append(f"{i},{x:.6f},{y:.6f}" + (f",{rng.uniform(0, 3000):.2f}" if z else ""))
+    write(job.tmp("p.csv"), ("\n".join(lines) + "\n").encode())
+    run(["ogr2ogr", "-f", "ESRI Shapefile", "-oo", "X_POSSIBLE_NAMES=x", "-oo", "Y_POSSIBLE_NAMES=y",
+         *(["-oo", "Z_POSSIBLE_NAMES=z"] if z else []), job.tmp("out"), job.tmp("p.csv")])
+    index = read(job.tmp("out/p.shx"))
+    entries = [struct.unpack_from(">II", index, at) for at in range(100, len(index), 8)]
+    check(len(entries) == n and entries[0][0] * 2 == 100, "shx entries")
+    record = 8 + 2 * entries[0][1]
+    check(all(e == (50 + i * record // 2, entries[0][1]) for i, e in enumerate(entries)), "shapes of one length")
+    if rng.random() < 0.6:
+        name = job.name(f"{'pointz' if z else 'point'}_{n}", "shp")
+        data, length = read(job.tmp("out/p.shp")), record
+    else:
+        name = job.name(f"{n}", "shx")
+        data, length = index, 8
+    write(job.path(name), data[: 100 + (BUDGET - 100) // length * length])
+    return [Row(name, [length], 100, "table", f"ogr2ogr CSV -> ESRI Shapefile ({'PointZ' if z else 'Point'}, {n} shapes)")]
+
+
 # ------------------------------------------------------------------ fixed-width text
 
 
@@ -708,6 +778,8 @@ FAMILIES = {
     "npy": (220, make_npy),
     "sparse": (80, make_sparse),
     "dbf": (150, make_dbf),
+    "gdal": (120, make_gdal),
+    "shape": (40, make_shape),
     "printf": (90, make_printf),
     "base64": (60, make_base64),
     "uu": (40, make_uu),
@@ -725,4 +797,4 @@ FAMILIES = {
 }
 
 if __name__ == "__main__":
-    main(__doc__.split("\n")[0], FAMILIES, "/work/corpora/length-dev", 2600, 16)
+    main(__doc__.split("\n")[0], FAMILIES, "/work/corpora/length-dev", 2800, 16)
