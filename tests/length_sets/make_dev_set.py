@@ -304,6 +304,26 @@ def make_pcm(job):
     return make_audio(job, "raw", None)
 
 
+def make_loop(job):
+    """A waveform that repeats exactly (its period a whole number of frames,
+    often thousands of bytes): still the frame is the record."""
+    rng = job.rng
+    container = rng.choice(["wav", "raw"])
+    channels, bits, encoding, rate, frame, seconds = audio_shape(rng, container)
+    period = rng.randrange(8, 1200)
+    tones = []
+    for c in range(rng.choice([1, channels])):
+        tones += [rng.choice(["sine", "square", "triangle", "sawtooth"]), f"{rate / (period // (c + 1) or 1):.6f}"]
+    name = job.name(f"{channels}ch{bits}_p{period}", container)
+    run(["sox", "-R", "-n", "-r", str(rate), "-c", str(channels), "-b", str(bits), "-e", encoding,
+         *(["-t", "raw"] if container == "raw" else []), job.path(name), "synth", f"{seconds:.4f}", *tones,
+         "vol", f"{rng.uniform(0.2, 0.9):.2f}"])
+    align, at = probe.riff(job.path(name)) if container == "wav" else (frame, 0)
+    check(align == frame, f"frame {align} not {frame}")
+    return [Row(name, audio_lengths(frame, bits // 8), at, "audio",
+                f"sox synth {' '.join(tones)[:40]} (period {period} frames) -> {container} {channels}ch {bits}bit")]
+
+
 # ------------------------------------------------------------------ numpy
 
 
@@ -765,36 +785,37 @@ def make_zeros(job):
 
 
 FAMILIES = {
-    "bmp": (260, make_bmp),
-    "pnm": (200, make_pnm),
-    "pam": (70, make_pam),
-    "tga": (90, make_tga),
-    "sun": (70, make_sun),
-    "sgi": (70, make_sgi),
-    "wav": (220, make_wav),
-    "aiff": (90, make_aiff),
-    "au": (80, make_au),
-    "pcm": (80, make_pcm),
-    "npy": (220, make_npy),
-    "sparse": (80, make_sparse),
-    "dbf": (150, make_dbf),
-    "gdal": (120, make_gdal),
-    "shape": (40, make_shape),
-    "printf": (90, make_printf),
-    "base64": (60, make_base64),
-    "uu": (40, make_uu),
-    "xxd": (60, make_xxd),
-    "od": (60, make_od),
-    "column": (40, make_column),
-    "cards": (40, make_cards),
-    "elf": (140, make_elf),
-    "utmp": (60, make_utmp),
-    "packed": (100, make_packed),
-    "random": (50, make_random),
+    "bmp": (268, make_bmp),
+    "pnm": (206, make_pnm),
+    "pam": (71, make_pam),
+    "tga": (93, make_tga),
+    "sun": (71, make_sun),
+    "sgi": (71, make_sgi),
+    "wav": (227, make_wav),
+    "aiff": (93, make_aiff),
+    "au": (83, make_au),
+    "pcm": (82, make_pcm),
+    "loop": (60, make_loop),
+    "npy": (227, make_npy),
+    "sparse": (82, make_sparse),
+    "dbf": (155, make_dbf),
+    "gdal": (124, make_gdal),
+    "shape": (41, make_shape),
+    "printf": (93, make_printf),
+    "base64": (61, make_base64),
+    "uu": (41, make_uu),
+    "xxd": (61, make_xxd),
+    "od": (61, make_od),
+    "column": (41, make_column),
+    "cards": (41, make_cards),
+    "elf": (144, make_elf),
+    "utmp": (61, make_utmp),
+    "packed": (103, make_packed),
+    "random": (51, make_random),
     "onevalue": (25, make_onevalue),
-    "freetext": (80, make_freetext),
-    "zeros": (40, make_zeros),
+    "freetext": (82, make_freetext),
+    "zeros": (41, make_zeros),
 }
 
 if __name__ == "__main__":
-    main(__doc__.split("\n")[0], FAMILIES, "/work/corpora/length-dev", 2800, 16)
+    main(__doc__.split("\n")[0], FAMILIES, "/work/corpora/length-dev", None, 16)

@@ -168,7 +168,8 @@ def main(description, families, default_out, default_count, default_seed, frozen
     frozen record (manifest and sha256 of each file), if it has one."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--out", default=default_out, help="the set's folder (replaced)")
-    parser.add_argument("--count", type=int, default=default_count, help="files to make, about")
+    parser.add_argument("--count", type=int, default=default_count,
+                        help="files to make, about (default: %(default)s; none: each family's weight)")
     parser.add_argument("--seed", type=int, default=default_seed)
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     parser.add_argument("--only", help="comma-separated families to make (for trying one)")
@@ -177,7 +178,9 @@ def main(description, families, default_out, default_count, default_seed, frozen
     opts = parser.parse_args()
 
     chosen = {f: w for f, (w, _) in families.items() if not opts.only or f in opts.only.split(",")}
-    shares = apportion(chosen, opts.count)
+    # Without a count each family makes its weight in files, so that adding
+    # a family leaves the others' files as they were.
+    shares = apportion(chosen, opts.count) if opts.count else dict(chosen)
     files = os.path.join(opts.out, "files")
     shutil.rmtree(opts.out, ignore_errors=True)
     os.makedirs(files)
