@@ -181,6 +181,10 @@ def main(description, families, default_out, default_count, default_seed, frozen
     # Without a count each family makes its weight in files, so that adding
     # a family leaves the others' files as they were.
     shares = apportion(chosen, opts.count) if opts.count else dict(chosen)
+    # The set is made beside its folder and then put in its place, so that a
+    # bench reading the old set meanwhile never finds it half made.
+    final = opts.out.rstrip("/")
+    opts.out = final + ".making"
     files = os.path.join(opts.out, "files")
     shutil.rmtree(opts.out, ignore_errors=True)
     os.makedirs(files)
@@ -196,6 +200,11 @@ def main(description, families, default_out, default_count, default_seed, frozen
                 failures.append(failure)
     rows.sort(key=lambda r: r.file)
     write_manifest(os.path.join(opts.out, "manifest.tsv"), rows)
+    if os.path.exists(final):
+        os.rename(final, final + ".old")
+    os.rename(opts.out, final)
+    shutil.rmtree(final + ".old", ignore_errors=True)
+    opts.out, files = final, os.path.join(final, "files")
     for failure in sorted(failures):
         print("dropped:", failure, file=sys.stderr)
     counts = {}
