@@ -1,0 +1,160 @@
+#include "analysis/field_boundaries.h"
+
+#include <array>
+#include <optional>
+
+#include "analysis/field_numbers.h"
+#include "analysis/field_types.h"
+
+namespace recpeek {
+namespace {
+
+constexpr std::array<bool, 2> byte_orders{false, true};
+
+field_type float_type(std::size_t size, bool big_endian) {
+  if (size == 4) return big_endian ? field_type::f32be : field_type::f32le;
+  return big_endian ? field_type::f64be : field_type::f64le;
+}
+
+// Human numbers written as floats have few digits; bits that are not a
+// float of that width read as many.
+constexpr double short_digits = 6.0;
+
+bool reads_as_integer(const record_view& records, std::span<const column_stats> columns,
+                      const number_span& at) {
+  return integer_extent(records, columns, at).has_value();
+}
+
+// An eight-byte float whose more significant half is itself a float is
+// two fields, or a number beside a float, when the other half reads as a
+// number of its own or the half float is the one of few digits.
+bool halves_read_better(const record_view& records, std::span<const column_stats> columns,
+                        const number_span& at) {
+  const number_span high{at.big_endian ? at.start : at.start + 4, 4, at.big_endian};
+  const number_span low{at.big_endian ? at.start + 4 : at.start, 4, at.big_endian};
+  if (!reads_as_float(records, high)) return false;
+  if (reads_as_float(records, low)) return true;
+  if (reads_as_integer(records, columns, low) ||
+      reads_as_integer(records, columns, number_span{low.start, 4, !low.big_endian}))
+    return true;
+  const double half_digits = float_digits(records, high);
+  return half_digits <= short_digits && half_digits + 2 < float_digits(records, at);
+}
+
+std::optional<field> float_at(const record_view& records, std::span<const column_stats> columns,
+                              std::size_t start, std::size_t size) {
+  for (const bool big : byte_orders) {
+    const number_span at{start, size, big};
+    // Values that vary do so in the high bits of the mantissa.
+    if (columns[big ? start + 1 : start + size - 2].constant()) continue;
+    if (!reads_as_float(records, at)) continue;
+    if (size == 8 && halves_read_better(records, columns, at)) continue;
+    return field{start, size, float_type(size, big), field_role::none};
+  }
+  return std::nullopt;
+}
+
+std::optional<field> time_at(const record_view& records, std::span<const column_stats> columns,
+                             std::size_t start, std::size_t size) {
+  for (const bool big : byte_orders) {
+    const number_span at{start, size, big};
+    const auto unit = reads_as_time(records, at);
+    if (!unit || !reads_as_integer(records, columns, at)) continue;
+    // Positive four-byte floats read as times in seconds too; short
+    // decimals tell them apart.
+    const number_span seconds{big ? start + size - 4 : start, 4, big};
+    if (*unit == time_unit::seconds && reads_as_float(records, seconds) &&
+        float_digits(records, seconds) <= short_digits)
+      return std::nullopt;
+    return field{start, size, integer_type(size, big, false), field_role::time, *unit};
+  }
+  return std::nullopt;
+}
+
+// The narrowest integer at `start` that counts in even steps.
+std::optional<field> counter_at(const record_view& records, std::size_t start, std::size_t end) {
+  for (const std::size_t size : {2, 4, 8}) {
+    if (start + size > end) break;
+    for (const bool big : byte_orders)
+      if (steps_evenly(records, number_span{start, size, big}))
+        return field{start, size, integer_type(size, big, false), field_role::counter};
+  }
+  return std::nullopt;
+}
+
+std::optional<field> whole_number_at(const record_view& records,
+                                     std::span<const column_stats> columns, std::size_t start,
+                                     std::size_t end) {
+  if (auto f = counter_at(records, start, end)) return f;
+  for (const std::size_t size : {8, 4}) {
+    if (start + size > end) continue;
+    if (auto f = time_at(records, columns, start, size)) return f;
+    if (auto f = float_at(records, columns, start, size)) return f;
+  }
+  return std::nullopt;
+}
+
+// The widest integer at `start` that needs more than half its bytes.
+std::optional<field> integer_at(const record_view& records, std::span<const column_stats> columns,
+                                std::size_t start, std::size_t end) {
+  for (const std::size_t size : {8, 4, 2}) {
+    if (start + size > end) continue;
+    for (const bool big : byte_orders) {
+      const auto needed = integer_extent(records, columns, number_span{start, size, big});
+      if (needed && *needed * 2 > size)
+        return field{start, size, integer_type(size, big, false), field_role::none};
+    }
+  }
+  return std::nullopt;
+}
+
+bool takes_any_value(const column_stats& c) {
+  return c.fullness >= 0.8;
+}
+
+// Single bytes side by side that each take any value are one run of
+// opaque bytes.
+void join_opaque_bytes(std::vector<field>& fields, std::span<const column_stats> columns) {
+  std::vector<field> joined;
+  for (const field& f : fields) {
+    const bool opaque = f.type == field_type::u8 && takes_any_value(columns[f.start]);
+    if (opaque && !joined.empty() &&
+        (joined.back().type == field_type::bytes ||
+         (joined.back().type == field_type::u8 && takes_any_value(columns[joined.back().start])))) {
+      joined.back().type = field_type::bytes;
+      joined.back().size += f.size;
+      continue;
+    }
+    joined.push_back(f);
+  }
+  fields = std::move(joined);
+}
+
+}  // namespace
+
+std::vector<field> segment_numbers(const record_view& records,
+                                   std::span<const column_stats> columns, std::size_t start,
+                                   std::size_t end) {
+  std::vector<field> fields;
+  std::size_t s = start;
+  while (s < end) {
+    std::optional<field> f = whole_number_at(records, columns, s, end);
+    if (!f && columns[s].constant()) {
+      // An aligned float whose low bytes are zero in every record starts
+      // inside a constant run.
+      std::size_t e = s + 1;
+      while (e < end && columns[e].constant() &&
+             !(e % 4 == 0 && whole_number_at(records, columns, e, end)))
+        ++e;
+      f = field{s, e - s, field_type::constant, field_role::none};
+    }
+    if (!f) f = integer_at(records, columns, s, end);
+    if (!f) f = field{s, 1, field_type::u8, field_role::none};
+    fields.push_back(*f);
+    s += f->size;
+  }
+  join_opaque_bytes(fields, columns);
+  return fields;
+}
+
+}  // namespace recpeek

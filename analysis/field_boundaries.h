@@ -1,0 +1,23 @@
+// Where the fields between the text fields begin and end: constant runs,
+// numbers read whole (times, floats, integers of 2, 4 or 8 bytes in
+// either byte order), single bytes, and runs of bytes that take any value.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "analysis/field_columns.h"
+#include "analysis/field_layout.h"
+
+namespace recpeek {
+
+// The fields that tile [start, end) of the record, left to right: at each
+// position the widest number that reads whole, else a constant run, else
+// one byte. Integers come out unsigned and without a role; a time keeps its
+// role and unit.
+std::vector<field> segment_numbers(const record_view& records,
+                                   std::span<const column_stats> columns, std::size_t start,
+                                   std::size_t end);
+
+}  // namespace recpeek

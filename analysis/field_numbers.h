@@ -1,0 +1,48 @@
+// Whether a few bytes of the records read as one number: an integer whose
+// bytes grow less varied towards its most significant end, a float whose
+// values are of plausible size, or a Unix time.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "analysis/field_columns.h"
+#include "analysis/field_layout.h"
+
+namespace recpeek {
+
+struct number_span {
+  std::size_t start = 0;
+  std::size_t size = 0;
+  bool big_endian = false;
+};
+
+// How many of the bytes of an integer at `at` vary, counted from its least
+// significant end (a byte that only copies the sign of the one below it
+// counts as varying), when the bytes read as one: each byte below the
+// most significant varying one takes almost any value, that one takes
+// fewer, and the constant bytes above it are zero or all ones. nullopt when
+// they do not read as one integer of at least two varying bytes.
+std::optional<std::size_t> integer_extent(const record_view& records,
+                                          std::span<const column_stats> columns,
+                                          const number_span& at);
+
+// The float of `at.size` (4 or 8) bytes: nearly every value zero or of a
+// size measurements and prices have, several values, not all zero.
+bool reads_as_float(const record_view& records, const number_span& at);
+
+// The mean count of significant digits in the shortest decimal form of the
+// values read as floats: people's numbers are short, misread bits long.
+double float_digits(const record_view& records, const number_span& at);
+
+// The unit of a Unix time between 1990 and 2040 that every value of the
+// unsigned integer at `at` is, seconds for 4 bytes, any unit for 8; nullopt
+// when there is none or the values do not vary.
+std::optional<time_unit> reads_as_time(const record_view& records, const number_span& at);
+
+// Every record holds the one before plus the same step, not zero, with
+// no wrap-around at this width: a counter of exactly this size or wider.
+bool steps_evenly(const record_view& records, const number_span& at);
+
+}  // namespace recpeek

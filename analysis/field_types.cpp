@@ -1,0 +1,46 @@
+#include "analysis/field_types.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace recpeek {
+
+field_type integer_type(std::size_t size, bool big_endian, bool is_signed) {
+  switch (size) {
+    case 1:
+      return is_signed ? field_type::i8 : field_type::u8;
+    case 2:
+      if (big_endian) return is_signed ? field_type::i16be : field_type::u16be;
+      return is_signed ? field_type::i16le : field_type::u16le;
+    case 4:
+      if (big_endian) return is_signed ? field_type::i32be : field_type::u32be;
+      return is_signed ? field_type::i32le : field_type::u32le;
+    default:
+      if (big_endian) return is_signed ? field_type::i64be : field_type::u64be;
+      return is_signed ? field_type::i64le : field_type::u64le;
+  }
+}
+
+field_type signedness_of(const record_view& records, const field& f) {
+  if (!is_unsigned_integer(f.type) || records.count() == 0) return f.type;
+  const bool big = is_big_endian(f.type);
+  const unsigned bits = static_cast<unsigned>(f.size * 8);
+  const std::uint64_t sign = std::uint64_t{1} << (bits - 1);
+  std::uint64_t low = UINT64_MAX, high = 0;
+  std::int64_t signed_low = INT64_MAX, signed_high = INT64_MIN;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const std::uint64_t v = records.number(i, f.start, f.size, big);
+    const auto s = static_cast<std::int64_t>((v ^ sign) - sign);
+    low = std::min(low, v);
+    high = std::max(high, v);
+    signed_low = std::min(signed_low, s);
+    signed_high = std::max(signed_high, s);
+  }
+  if (signed_low >= 0) return f.type;
+  // Differences of the extremes as unsigned numbers cannot overflow.
+  const std::uint64_t signed_spread =
+      static_cast<std::uint64_t>(signed_high) - static_cast<std::uint64_t>(signed_low);
+  return signed_spread < high - low ? integer_type(f.size, big, true) : f.type;
+}
+
+}  // namespace recpeek
