@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Regenerates the fields corpus with real tools from Debian packages:
+#
+#   make_fields_corpus.sh                 tests/fields_corpus/files/ and manifest.tsv
+#   make_fields_corpus.sh dev DIR [N]     the development set (default 400 files)
+#   make_fields_corpus.sh held DIR [N]    the held-out set (default 300 files);
+#                                         its checksums go to held_out.tsv here
+#
+# Run by hand; CI uses the committed files and needs none of these tools.
+# Every true layout is read back from the generated file's own header or
+# the documented struct it follows (fields_probe.py), never typed in. Fixed
+# seeds: the same tools give the same bytes.
+set -euo pipefail
+export LC_ALL=C TZ=UTC SOURCE_DATE_EPOCH=1700000000 GDAL_PAM_ENABLED=NO PYTHONHASHSEED=0 PYTHONDONTWRITEBYTECODE=1
+
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian's interpreter, which has Debian's numpy and astropy.
+python=/usr/bin/python3
+set_name=${1:-committed}
+case $set_name in
+  committed)
+    rm -rf "$here/files"
+    "$python" "$here/make_fields_corpus.py" committed "$here/files"
+    mv "$here/files/manifest.tsv" "$here/manifest.tsv"
+    rm "$here/files/sha256.tsv"
+    ;;
+  dev | held)
+    out=${2:?usage: make_fields_corpus.sh dev|held DIR [COUNT]}
+    count=${3:-$([ "$set_name" = dev ] && echo 400 || echo 300)}
+    rm -rf "$out"
+    "$python" "$here/make_fields_corpus.py" "$set_name" "$out" "$count"
+    if [ "$set_name" = held ]; then cp "$out/sha256.tsv" "$here/held_out.tsv"; fi
+    ;;
+  *)
+    echo "make_fields_corpus.sh: unknown set '$set_name'" >&2
+    exit 2
+    ;;
+esac
