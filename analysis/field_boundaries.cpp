@@ -34,6 +34,11 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
   const number_span low{at.big_endian ? at.start + 4 : at.start, 4, at.big_endian};
   if (!reads_as_float(records, high)) return false;
   if (reads_as_float(records, low)) return true;
+  // The low half of a double is all mantissa: its bytes vary together, or
+  // none of them does (a short decimal or a whole number).
+  std::size_t varying = 0;
+  for (std::size_t c = low.start; c < low.start + 4; ++c) varying += !columns[c].constant();
+  if (varying != 0 && varying != 4) return true;
   if (reads_as_integer(records, columns, low) ||
       reads_as_integer(records, columns, number_span{low.start, 4, !low.big_endian}))
     return true;
@@ -59,7 +64,7 @@ std::optional<field> time_at(const record_view& records, std::span<const column_
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
     const auto unit = reads_as_time(records, at);
-    if (!unit || !reads_as_integer(records, columns, at)) continue;
+    if (!unit || (start % size != 0 && !reads_as_integer(records, columns, at))) continue;
     // Positive four-byte floats read as times in seconds too; short
     // decimals tell them apart.
     const number_span seconds{big ? start + size - 4 : start, 4, big};
@@ -71,21 +76,28 @@ std::optional<field> time_at(const record_view& records, std::span<const column_
   return std::nullopt;
 }
 
-// The narrowest integer at `start` that counts in even steps.
-std::optional<field> counter_at(const record_view& records, std::size_t start, std::size_t end) {
+// The integer at `start` that counts in even steps: big-endian from its
+// varying top byte, little-endian as wide as the bytes that still step
+// evenly together and vary.
+std::optional<field> counter_at(const record_view& records, std::span<const column_stats> columns,
+                                std::size_t start, std::size_t end) {
   for (const std::size_t size : {2, 4, 8}) {
     if (start + size > end) break;
-    for (const bool big : byte_orders)
-      if (steps_evenly(records, number_span{start, size, big}))
-        return field{start, size, integer_type(size, big, false), field_role::counter};
+    if (steps_evenly(records, number_span{start, size, true}))
+      return field{start, size, integer_type(size, true, false), field_role::counter};
   }
-  return std::nullopt;
+  if (!steps_evenly(records, number_span{start, 1, false})) return std::nullopt;
+  std::size_t size = 1;
+  while (size < 8 && start + 2 * size <= end && !columns[start + 2 * size - 1].constant() &&
+         steps_evenly(records, number_span{start, 2 * size, false}))
+    size *= 2;
+  return field{start, size, integer_type(size, false, false), field_role::counter};
 }
 
 std::optional<field> whole_number_at(const record_view& records,
                                      std::span<const column_stats> columns, std::size_t start,
                                      std::size_t end) {
-  if (auto f = counter_at(records, start, end)) return f;
+  if (auto f = counter_at(records, columns, start, end)) return f;
   for (const std::size_t size : {8, 4}) {
     if (start + size > end) continue;
     if (auto f = time_at(records, columns, start, size)) return f;
@@ -110,6 +122,30 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
 
 bool takes_any_value(const column_stats& c) {
   return c.fullness >= 0.8;
+}
+
+// Four or more single bytes in a row that take few values each are an
+// array of bytes (an identifier, a code), not as many small numbers.
+constexpr std::size_t byte_array = 4;
+
+void join_byte_arrays(std::vector<field>& fields, std::span<const column_stats> columns) {
+  std::vector<field> joined;
+  std::size_t i = 0;
+  while (i < fields.size()) {
+    std::size_t j = i;
+    while (j < fields.size() && fields[j].type == field_type::u8 &&
+           !takes_any_value(columns[fields[j].start]))
+      ++j;
+    if (j - i >= byte_array) {
+      const std::size_t size = fields[j - 1].start + 1 - fields[i].start;
+      joined.push_back(field{fields[i].start, size, field_type::bytes, field_role::none});
+      i = j;
+      continue;
+    }
+    joined.push_back(fields[i]);
+    ++i;
+  }
+  fields = std::move(joined);
 }
 
 // Single bytes side by side that each take any value are one run of
@@ -153,6 +189,7 @@ std::vector<field> segment_numbers(const record_view& records,
     fields.push_back(*f);
     s += f->size;
   }
+  join_byte_arrays(fields, columns);
   join_opaque_bytes(fields, columns);
   return fields;
 }

@@ -125,12 +125,15 @@ double float_digits(const record_view& records, const number_span& at) {
 bool steps_evenly(const record_view& records, const number_span& at) {
   const std::size_t n = records.count();
   if (n < 3) return false;
+  const std::uint64_t mask =
+      at.size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * at.size)) - 1;
   std::uint64_t previous = records.number(0, at.start, at.size, at.big_endian);
-  const std::uint64_t step = records.number(1, at.start, at.size, at.big_endian) - previous;
-  if (step == 0 || step > (std::uint64_t{1} << 62)) return false;
+  const std::uint64_t step =
+      (records.number(1, at.start, at.size, at.big_endian) - previous) & mask;
+  if (step == 0) return false;
   for (std::size_t i = 1; i < n; ++i) {
     const std::uint64_t v = records.number(i, at.start, at.size, at.big_endian);
-    if (v - previous != step) return false;
+    if (((v - previous) & mask) != step) return false;
     previous = v;
   }
   return true;

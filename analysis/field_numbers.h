@@ -41,8 +41,8 @@ double float_digits(const record_view& records, const number_span& at);
 // when there is none or the values do not vary.
 std::optional<time_unit> reads_as_time(const record_view& records, const number_span& at);
 
-// Every record holds the one before plus the same step, not zero, with
-// no wrap-around at this width: a counter of exactly this size or wider.
+// Every record holds the one before plus the same step, not zero, at this
+// width (a narrow counter wraps round).
 bool steps_evenly(const record_view& records, const number_span& at);
 
 }  // namespace recpeek

@@ -1,5 +1,7 @@
 #include "analysis/field_roles.h"
 
+#include "analysis/field_numbers.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -12,16 +14,6 @@ std::vector<std::uint64_t> values_of(const record_view& records, const field& f)
   for (std::size_t i = 0; i < values.size(); ++i)
     values[i] = records.number(i, f.start, f.size, is_big_endian(f.type));
   return values;
-}
-
-// Nearly every record is the one before plus the same step, not zero.
-bool steps_evenly(const std::vector<std::uint64_t>& values) {
-  if (values.size() < 3) return false;
-  const std::uint64_t step = values[1] - values[0];
-  std::size_t even = 0;
-  for (std::size_t i = 1; i < values.size(); ++i) even += values[i] - values[i - 1] == step;
-  const std::size_t pairs = values.size() - 1;
-  return step != 0 && even * 20 >= pairs * 19;
 }
 
 // Each pair of the bits that vary is set together about as often as their
@@ -64,7 +56,8 @@ field_role role_of(const record_view& records, const field& f) {
   if (!is_unsigned_integer(f.type) && !is_signed_integer(f.type)) return f.role;
   if (f.role != field_role::none) return f.role;
   const std::vector<std::uint64_t> values = values_of(records, f);
-  if (steps_evenly(values)) return field_role::counter;
+  if (steps_evenly(records, number_span{f.start, f.size, is_big_endian(f.type)}))
+    return field_role::counter;
   std::vector<std::uint64_t> distinct = values;
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());

@@ -19,30 +19,45 @@ bool is_pad(unsigned char b) {
   return b == 0 || b == ' ';
 }
 
-// Records where a string begins at `column` right after padding: a new
-// field, unless words inside one string do it now and then.
-double restarts(const record_view& records, std::size_t column) {
+// The share of records where the byte at `column` is a character and the
+// one before it padding (`pad_before`), or the other way round: a string
+// left-justified in its field starts after padding, a right-justified one
+// starts with padding after a full field. Words inside one string and
+// strings of different lengths do either now and then, at many columns.
+double transitions(const record_view& records, std::size_t column, bool pad_before) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < records.count(); ++i)
-    count += is_pad(records.at(i, column - 1)) && !is_pad(records.at(i, column));
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const bool before = is_pad(records.at(i, column - 1));
+    const bool here = is_pad(records.at(i, column));
+    count += before == pad_before && here != pad_before;
+  }
   return share(count, records.count());
 }
 
-// Cuts [start, end) where strings restart after padding in many records,
-// more than at the columns either side.
+// Whether the figure at `c` stands out from the columns around it.
+bool peaks(const std::vector<double>& r, std::size_t c) {
+  constexpr double least = 0.2;
+  if (r[c] < least) return false;
+  for (std::size_t k = c >= 2 ? c - 2 : 0; k <= c + 2 && k < r.size(); ++k)
+    if (k != c && r[c] < 2 * r[k]) return false;
+  return true;
+}
+
+// Cuts [start, end) where strings start after padding, or padding starts
+// after a full field, in many records, more than at the columns around.
 void split_at_restarts(const record_view& records, std::size_t start, std::size_t end,
                        std::vector<field>& out) {
-  std::vector<double> r(end - start, 0.0);
-  for (std::size_t c = start + 1; c < end; ++c) r[c - start] = restarts(records, c);
+  std::vector<double> restart(end - start, 0.0);
+  std::vector<double> padding(end - start, 0.0);
+  for (std::size_t c = start + 1; c < end; ++c) {
+    restart[c - start] = transitions(records, c, true);
+    padding[c - start] = transitions(records, c, false);
+  }
   std::size_t from = start;
   for (std::size_t c = start + 1; c < end; ++c) {
-    const double here = r[c - start];
-    const double before = r[c - start - 1];
-    const double after = c + 1 < end ? r[c - start + 1] : 0.0;
-    if (here >= 0.2 && here >= 2 * before && here >= 2 * after) {
-      out.push_back(field{from, c - from, field_type::text, field_role::none});
-      from = c;
-    }
+    if (!peaks(restart, c - start) && !peaks(padding, c - start)) continue;
+    out.push_back(field{from, c - from, field_type::text, field_role::none});
+    from = c;
   }
   out.push_back(field{from, end - from, field_type::text, field_role::none});
 }
@@ -62,9 +77,12 @@ std::vector<field> find_text_fields(const record_view& records,
     }
     std::size_t end = c;
     while (end < columns.size() && holds_text(columns[end], n)) ++end;
-    // Constant bytes before the characters are a constant of their own.
+    // Constant padding or codes before the characters are a constant of
+    // their own; constant characters may begin the text.
     std::size_t start = c;
-    while (start < end && columns[start].constant()) ++start;
+    while (start < end && columns[start].constant() &&
+           (columns[start].zeros == n || columns[start].spaces == n))
+      ++start;
     // Constant bytes after the last varying column belong to the text only
     // as its padding.
     std::size_t last = end;

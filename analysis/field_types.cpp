@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace recpeek {
 
@@ -28,19 +29,25 @@ field_type signedness_of(const record_view& records, const field& f) {
   const std::uint64_t sign = std::uint64_t{1} << (bits - 1);
   std::uint64_t low = UINT64_MAX, high = 0;
   std::int64_t signed_low = INT64_MAX, signed_high = INT64_MIN;
+  // A code or two at the top of the range (all ones for "none") is no sign
+  // of signed numbers; several distinct negative values are.
+  std::vector<std::uint64_t> negative_values;
   for (std::size_t i = 0; i < records.count(); ++i) {
     const std::uint64_t v = records.number(i, f.start, f.size, big);
     const auto s = static_cast<std::int64_t>((v ^ sign) - sign);
+    if (s < 0 && negative_values.size() < 3 &&
+        std::find(negative_values.begin(), negative_values.end(), v) == negative_values.end())
+      negative_values.push_back(v);
     low = std::min(low, v);
     high = std::max(high, v);
     signed_low = std::min(signed_low, s);
     signed_high = std::max(signed_high, s);
   }
-  if (signed_low >= 0) return f.type;
+  if (signed_low >= 0 || negative_values.size() < 3) return f.type;
   // Differences of the extremes as unsigned numbers cannot overflow.
   const std::uint64_t signed_spread =
       static_cast<std::uint64_t>(signed_high) - static_cast<std::uint64_t>(signed_low);
-  return signed_spread < high - low ? integer_type(f.size, big, true) : f.type;
+  return signed_spread < (high - low) / 4 ? integer_type(f.size, big, true) : f.type;
 }
 
 }  // namespace recpeek
