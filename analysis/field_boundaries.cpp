@@ -59,17 +59,27 @@ std::optional<field> float_at(const record_view& records, std::span<const column
   return std::nullopt;
 }
 
+// Nearly every value is at least the one before, as times logged in order.
+bool runs_forward(const record_view& records, const number_span& at) {
+  std::size_t forward = 0;
+  for (std::size_t i = 1; i < records.count(); ++i)
+    forward += records.number(i, at.start, at.size, at.big_endian) >=
+               records.number(i - 1, at.start, at.size, at.big_endian);
+  return forward * 10 >= (records.count() - 1) * 9;
+}
+
 std::optional<field> time_at(const record_view& records, std::span<const column_stats> columns,
                              std::size_t start, std::size_t size) {
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
     const auto unit = reads_as_time(records, at);
     if (!unit || (start % size != 0 && !reads_as_integer(records, columns, at))) continue;
-    // Positive four-byte floats read as times in seconds too; short
-    // decimals tell them apart.
+    // Positive four-byte floats read as times in seconds of some years too:
+    // they are times only when they run forward, as logged times do, and
+    // the floats would have many digits.
     const number_span seconds{big ? start + size - 4 : start, 4, big};
     if (*unit == time_unit::seconds && reads_as_float(records, seconds) &&
-        float_digits(records, seconds) <= short_digits)
+        (float_digits(records, seconds) <= short_digits || !runs_forward(records, at)))
       return std::nullopt;
     return field{start, size, integer_type(size, big, false), field_role::time, *unit};
   }

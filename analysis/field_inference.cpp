@@ -5,7 +5,6 @@
 #include "analysis/field_roles.h"
 #include "analysis/field_text.h"
 #include "analysis/field_types.h"
-#include "analysis/field_widths.h"
 
 namespace recpeek {
 namespace {
@@ -56,7 +55,6 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   }
   const std::vector<column_stats> columns = column_statistics(records);
   layout.fields = fields_of(records, columns);
-  widen_integers(layout.fields, columns);
   for (field& f : layout.fields) {
     f.type = signedness_of(records, f);
     f.role = role_of(records, f);
