@@ -104,14 +104,51 @@ std::optional<field> counter_at(const record_view& records, std::span<const colu
   return field{start, size, integer_type(size, false, false), field_role::counter};
 }
 
-std::optional<field> whole_number_at(const record_view& records,
-                                     std::span<const column_stats> columns, std::size_t start,
-                                     std::size_t end) {
-  if (auto f = counter_at(records, columns, start, end)) return f;
+// An aligned integer whose low half or more takes any value and whose top
+// bytes are zero in every record: a quantity of a wide range.
+bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
+  std::size_t k = 0;
+  const auto column = [&](std::size_t i) {
+    return columns[at.big_endian ? at.start + at.size - 1 - i : at.start + i];
+  };
+  while (k < at.size && !column(k).constant() && column(k).fullness >= 0.55) ++k;
+  if (k * 2 < at.size || k == at.size) return false;
+  for (std::size_t i = k; i < at.size; ++i)
+    if (!column(i).constant() || column(i).low != 0) return false;
+  return true;
+}
+
+std::optional<field> float_or_time_at(const record_view& records,
+                                      std::span<const column_stats> columns, std::size_t start,
+                                      std::size_t end) {
   for (const std::size_t size : {8, 4}) {
     if (start + size > end) continue;
     if (auto f = time_at(records, columns, start, size)) return f;
     if (auto f = float_at(records, columns, start, size)) return f;
+  }
+  return std::nullopt;
+}
+
+// A float or a time starts within [start + 1, end): the bytes before it
+// are not the low bytes of a number of their own.
+bool float_or_time_within(const record_view& records, std::span<const column_stats> columns,
+                          std::size_t start, std::size_t end) {
+  for (std::size_t s = start + 1; s < end; ++s)
+    if (float_or_time_at(records, columns, s, columns.size())) return true;
+  return false;
+}
+
+std::optional<field> whole_number_at(const record_view& records,
+                                     std::span<const column_stats> columns, std::size_t start,
+                                     std::size_t end) {
+  if (auto f = counter_at(records, columns, start, end)) return f;
+  if (auto f = float_or_time_at(records, columns, start, end)) return f;
+  for (const std::size_t size : {8, 4}) {
+    if (start + size > end || start % size != 0) continue;
+    for (const bool big : byte_orders)
+      if (zero_topped(columns, number_span{start, size, big}) &&
+          !float_or_time_within(records, columns, start, start + size))
+        return field{start, size, integer_type(size, big, false), field_role::none};
   }
   return std::nullopt;
 }
