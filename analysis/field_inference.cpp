@@ -1,5 +1,6 @@
 #include "analysis/field_inference.h"
 
+#include "analysis/field_bits.h"
 #include "analysis/field_boundaries.h"
 #include "analysis/field_columns.h"
 #include "analysis/field_roles.h"
@@ -55,6 +56,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   }
   const std::vector<column_stats> columns = column_statistics(records);
   layout.fields = fields_of(records, columns);
+  join_flag_words(layout.fields, records);
   for (field& f : layout.fields) {
     f.type = signedness_of(records, f);
     f.role = role_of(records, f);

@@ -9,10 +9,10 @@
 namespace recpeek {
 namespace {
 
-std::vector<std::uint64_t> values_of(const record_view& records, const field& f) {
+std::vector<std::uint64_t> values_of(const record_view& records, const number_span& at) {
   std::vector<std::uint64_t> values(records.count());
   for (std::size_t i = 0; i < values.size(); ++i)
-    values[i] = records.number(i, f.start, f.size, is_big_endian(f.type));
+    values[i] = records.number(i, at.start, at.size, at.big_endian);
   return values;
 }
 
@@ -50,22 +50,34 @@ bool bits_independent(const std::vector<std::uint64_t>& sorted_distinct,
   return true;
 }
 
+std::vector<std::uint64_t> sorted_distinct(std::vector<std::uint64_t> values) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+// Values that come back again and again: a code, not a quantity.
+bool repeats(const std::vector<std::uint64_t>& distinct, const std::vector<std::uint64_t>& values) {
+  return distinct.size() >= 2 && distinct.size() * 4 <= values.size();
+}
+
 }  // namespace
+
+bool reads_as_flags(const record_view& records, const number_span& at) {
+  const std::vector<std::uint64_t> values = values_of(records, at);
+  const std::vector<std::uint64_t> distinct = sorted_distinct(values);
+  return repeats(distinct, values) && distinct.size() <= 64 && bits_independent(distinct, values);
+}
 
 field_role role_of(const record_view& records, const field& f) {
   if (!is_unsigned_integer(f.type) && !is_signed_integer(f.type)) return f.role;
   if (f.role != field_role::none) return f.role;
-  const std::vector<std::uint64_t> values = values_of(records, f);
-  if (steps_evenly(records, number_span{f.start, f.size, is_big_endian(f.type)}))
-    return field_role::counter;
-  std::vector<std::uint64_t> distinct = values;
-  std::sort(distinct.begin(), distinct.end());
-  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  if (distinct.size() < 2) return field_role::none;
-  const bool repeats = distinct.size() * 4 <= values.size();
-  if (repeats && distinct.size() <= 64 && bits_independent(distinct, values))
-    return field_role::flags;
-  if (repeats && distinct.size() <= 16) return field_role::enumeration;
+  const number_span at{f.start, f.size, is_big_endian(f.type)};
+  if (steps_evenly(records, at)) return field_role::counter;
+  if (reads_as_flags(records, at)) return field_role::flags;
+  const std::vector<std::uint64_t> values = values_of(records, at);
+  const std::vector<std::uint64_t> distinct = sorted_distinct(values);
+  if (repeats(distinct, values) && distinct.size() <= 16) return field_role::enumeration;
   return field_role::none;
 }
 

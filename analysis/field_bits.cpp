@@ -1,0 +1,68 @@
+#include "analysis/field_bits.h"
+
+#include <bit>
+
+#include "analysis/field_roles.h"
+#include "analysis/field_types.h"
+
+namespace recpeek {
+namespace {
+
+bool mostly_big_endian(const std::vector<field>& fields) {
+  long vote = 0;
+  for (const field& f : fields)
+    if (f.size > 1 && numeric_size(f.type) == f.size) vote += is_big_endian(f.type) ? 1 : -1;
+  return vote > 0;
+}
+
+unsigned varying_bits(const record_view& records, std::size_t column) {
+  unsigned char ever = 0, always = 0xFF;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    ever |= records.at(i, column);
+    always &= records.at(i, column);
+  }
+  return static_cast<unsigned>(std::popcount(static_cast<unsigned>(ever & ~always)));
+}
+
+// Fields [first, last) cover exactly [start, start + size) with single
+// bytes that read as flags on their own (or hold one bit) and constants.
+bool flag_bytes(const std::vector<field>& fields, std::size_t first, std::size_t last,
+                const record_view& records, unsigned& bits) {
+  bits = 0;
+  std::size_t varying = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    const field& f = fields[i];
+    if (f.type == field_type::constant) continue;
+    if (f.type != field_type::u8) return false;
+    const unsigned b = varying_bits(records, f.start);
+    if (b > 1 && !reads_as_flags(records, number_span{f.start, 1, false})) return false;
+    bits += b;
+    ++varying;
+  }
+  return varying >= 2;
+}
+
+}  // namespace
+
+void join_flag_words(std::vector<field>& fields, const record_view& records) {
+  const bool big = mostly_big_endian(fields);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (const std::size_t size : {8, 4, 2}) {
+      const std::size_t start = fields[i].start;
+      if (start % size != 0) continue;
+      std::size_t last = i;
+      while (last < fields.size() && fields[last].start + fields[last].size <= start + size) ++last;
+      if (last == i || fields[last - 1].start + fields[last - 1].size != start + size) continue;
+      unsigned bits = 0;
+      if (!flag_bytes(fields, i, last, records, bits) || bits < 3) continue;
+      const number_span at{start, size, big};
+      if (!reads_as_flags(records, at)) continue;
+      fields[i] = field{start, size, integer_type(size, big, false), field_role::flags};
+      fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                   fields.begin() + static_cast<std::ptrdiff_t>(last));
+      break;
+    }
+  }
+}
+
+}  // namespace recpeek

@@ -1,0 +1,20 @@
+// Flag words: an integer of 2, 4 or 8 bytes whose bits are set and cleared
+// independently shows, byte by byte, as single bytes of few values each
+// and constant bytes where no flag is defined. Read whole they are one
+// field.
+#pragma once
+
+#include <vector>
+
+#include "analysis/field_columns.h"
+#include "analysis/field_layout.h"
+
+namespace recpeek {
+
+// Joins the single bytes and constants of each aligned stretch of 2, 4 or
+// 8 bytes, widest first, that reads as flags whole and byte by byte, with
+// three or more bits that vary, into one integer with the flags role, in
+// the byte order most wider numbers of the record have.
+void join_flag_words(std::vector<field>& fields, const record_view& records);
+
+}  // namespace recpeek
