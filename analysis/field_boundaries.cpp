@@ -118,17 +118,6 @@ bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
   return true;
 }
 
-std::optional<field> float_or_time_at(const record_view& records,
-                                      std::span<const column_stats> columns, std::size_t start,
-                                      std::size_t end) {
-  for (const std::size_t size : {8, 4}) {
-    if (start + size > end) continue;
-    if (auto f = time_at(records, columns, start, size)) return f;
-    if (auto f = float_at(records, columns, start, size)) return f;
-  }
-  return std::nullopt;
-}
-
 // A float or a time starts within [start + 1, end): the bytes before it
 // are not the low bytes of a number of their own.
 bool float_or_time_within(const record_view& records, std::span<const column_stats> columns,
@@ -214,6 +203,17 @@ void join_opaque_bytes(std::vector<field>& fields, std::span<const column_stats>
 }
 
 }  // namespace
+
+std::optional<field> float_or_time_at(const record_view& records,
+                                      std::span<const column_stats> columns, std::size_t start,
+                                      std::size_t end) {
+  for (const std::size_t size : {8, 4}) {
+    if (start + size > end) continue;
+    if (auto f = time_at(records, columns, start, size)) return f;
+    if (auto f = float_at(records, columns, start, size)) return f;
+  }
+  return std::nullopt;
+}
 
 std::vector<field> segment_numbers(const record_view& records,
                                    std::span<const column_stats> columns, std::size_t start,

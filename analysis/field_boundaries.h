@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,5 +20,11 @@ namespace recpeek {
 std::vector<field> segment_numbers(const record_view& records,
                                    std::span<const column_stats> columns, std::size_t start,
                                    std::size_t end);
+
+// The time or float of 8 or 4 bytes that starts at `start` and ends by
+// `end`, if one reads there.
+std::optional<field> float_or_time_at(const record_view& records,
+                                      std::span<const column_stats> columns, std::size_t start,
+                                      std::size_t end);
 
 }  // namespace recpeek

@@ -22,6 +22,35 @@ void append_merging_constants(std::vector<field>& fields, const field& f) {
   fields.push_back(f);
 }
 
+// The text less the one to three bytes at either end that are the top of
+// a float beside it: a float's sign and exponent, little-endian before
+// the text or big-endian after it, may read as characters. The float lies
+// within [from, to).
+field without_number_ends(const record_view& records, std::span<const column_stats> columns,
+                          field text, std::size_t from, std::size_t to) {
+  constexpr std::size_t most = 3;
+  for (std::size_t k = 1; k <= most && k + 1 < text.size; ++k)
+    for (const std::size_t size : {8, 4}) {
+      const std::size_t end = text.start + k;
+      if (end < from + size) continue;
+      const auto f = float_or_time_at(records, columns, end - size, end);
+      if (f && f->size == size && is_float(f->type) && !is_big_endian(f->type)) {
+        text.start += k;
+        text.size -= k;
+        return text;
+      }
+    }
+  for (std::size_t k = 1; k <= most && k + 1 < text.size; ++k) {
+    const std::size_t start = text.start + text.size - k;
+    const auto f = float_or_time_at(records, columns, start, to);
+    if (f && is_float(f->type) && is_big_endian(f->type)) {
+      text.size -= k;
+      return text;
+    }
+  }
+  return text;
+}
+
 std::vector<field> fields_of(const record_view& records, std::span<const column_stats> columns) {
   std::vector<field> fields;
   std::size_t at = 0;
@@ -30,7 +59,10 @@ std::vector<field> fields_of(const record_view& records, std::span<const column_
       for (const field& f : segment_numbers(records, columns, at, end))
         append_merging_constants(fields, f);
   };
-  for (const field& text : find_text_fields(records, columns)) {
+  const std::vector<field> texts = find_text_fields(records, columns);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::size_t next = i + 1 < texts.size() ? texts[i + 1].start : columns.size();
+    const field text = without_number_ends(records, columns, texts[i], at, next);
     numbers_until(text.start);
     fields.push_back(text);
     at = text.start + text.size;
