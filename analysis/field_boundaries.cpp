@@ -156,8 +156,10 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
   return std::nullopt;
 }
 
+// A byte that takes any value, and jumps about from record to record as
+// random bytes do rather than moving as a signal does.
 bool takes_any_value(const column_stats& c) {
-  return c.fullness >= 0.8;
+  return c.fullness >= 0.8 && c.mean_step >= 40;
 }
 
 // Four or more single bytes in a row that take few values each are an

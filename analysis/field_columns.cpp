@@ -53,11 +53,13 @@ std::vector<column_stats> column_statistics(const record_view& records) {
     histogram.fill(0);
     column_stats& s = columns[c];
     std::size_t changes = 0;
+    std::size_t steps = 0;
     unsigned char previous = records.at(0, c);
     for (std::size_t i = 0; i < n; ++i) {
       const unsigned char b = records.at(i, c);
       ++histogram[b];
       changes += b != previous;
+      steps += static_cast<std::size_t>(b > previous ? b - previous : previous - b);
       previous = b;
     }
     double entropy = 0;
@@ -75,6 +77,7 @@ std::vector<column_stats> column_statistics(const record_view& records) {
     }
     s.fullness = std::min(1.0, entropy / full);
     s.change = n > 1 ? static_cast<double>(changes) / static_cast<double>(n - 1) : 0.0;
+    s.mean_step = n > 1 ? static_cast<double>(steps) / static_cast<double>(n - 1) : 0.0;
   }
   return columns;
 }

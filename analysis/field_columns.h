@@ -38,8 +38,10 @@ struct column_stats {
   // random bytes would show: near 1 for a byte that takes any value, near 0
   // for one with few values.
   double fullness = 0;
-  // Share of consecutive records where the byte differs.
+  // Share of consecutive records where the byte differs, and how far it
+  // moves on average (about 85 for random bytes, little for a signal).
   double change = 0;
+  double mean_step = 0;
   // Counts of records whose byte is of each class.
   std::size_t zeros = 0, spaces = 0, letters = 0, digits = 0, other_printable = 0;
   std::size_t controls = 0;  // 0x01-0x1F and 0x7F

@@ -1,6 +1,7 @@
 #include "analysis/field_types.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -32,18 +33,27 @@ field_type signedness_of(const record_view& records, const field& f) {
   // A code or two at the top of the range (all ones for "none") is no sign
   // of signed numbers; several distinct negative values are.
   std::vector<std::uint64_t> negative_values;
+  double signed_steps = 0, unsigned_steps = 0;
+  std::uint64_t previous = records.number(0, f.start, f.size, big);
   for (std::size_t i = 0; i < records.count(); ++i) {
     const std::uint64_t v = records.number(i, f.start, f.size, big);
     const auto s = static_cast<std::int64_t>((v ^ sign) - sign);
     if (s < 0 && negative_values.size() < 3 &&
         std::find(negative_values.begin(), negative_values.end(), v) == negative_values.end())
       negative_values.push_back(v);
+    const auto previous_signed = static_cast<std::int64_t>((previous ^ sign) - sign);
+    signed_steps += std::fabs(static_cast<double>(s) - static_cast<double>(previous_signed));
+    unsigned_steps += std::fabs(static_cast<double>(v) - static_cast<double>(previous));
+    previous = v;
     low = std::min(low, v);
     high = std::max(high, v);
     signed_low = std::min(signed_low, s);
     signed_high = std::max(signed_high, s);
   }
   if (signed_low >= 0 || negative_values.size() < 3) return f.type;
+  // A signal round zero moves in small steps read signed, and jumps
+  // between the ends of the range read unsigned.
+  if (signed_steps * 2 < unsigned_steps) return integer_type(f.size, big, true);
   // Differences of the extremes as unsigned numbers cannot overflow.
   const std::uint64_t signed_spread =
       static_cast<std::uint64_t>(signed_high) - static_cast<std::uint64_t>(signed_low);
