@@ -31,6 +31,9 @@ grep -q '^grid_copy ' "$work/commands.txt"
 grep -q '^ranking ' "$work/length.txt"
 grep -q '^time per call' "$work/length.txt"
 
+"$bin/fields_bench" --repeat 1 | tee "$work/fields.txt"
+grep -q '^all ' "$work/fields.txt"
+
 "$bin/finder_timing" --runs 3 | tee "$work/finder.txt"
 grep -q '^random ' "$work/finder.txt"
 

@@ -47,7 +47,7 @@ def int_column(rng, n, size, signed, role):
             out.append(min(hi, t * UNITS[unit] + rng.randrange(UNITS[unit])))
         return out
     if role == "enum":
-        values = rng.sample(range(0, rng.choice([8, 20, 256]) if hi > 8 else 8), rng.randint(2, 6))
+        values = rng.sample(range(0, min(hi + 1, rng.choice([8, 20, 256]))), rng.randint(2, 6))
         weights = [rng.random() + 0.2 for _ in values]
         return rng.choices(values, weights, k=n)
     if role == "flags":

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tests/corpus/corpus_manifest.h"
+#include "viewer/view_state.h"
 
 namespace recpeek {
 namespace {
@@ -108,6 +109,15 @@ std::filesystem::path fields_corpus_file(const std::filesystem::path& manifest,
   corpus_entry located;
   located.file = entry.file;
   return corpus_file(manifest.parent_path(), located);
+}
+
+std::vector<unsigned char> read_inference_input(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> head(LOAD_LIMIT);
+  if (!in.read(reinterpret_cast<char*>(head.data()), LOAD_LIMIT) && !in.eof())
+    throw std::runtime_error("cannot read " + file.string());
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
 }
 
 }  // namespace recpeek

@@ -33,4 +33,8 @@ std::vector<fields_corpus_entry> read_fields_manifest(const std::filesystem::pat
 std::filesystem::path fields_corpus_file(const std::filesystem::path& manifest,
                                          const fields_corpus_entry& entry);
 
+// The bytes the inference is given from a file: its first 64000, as the
+// programs read them. Throws std::runtime_error when it cannot be read.
+std::vector<unsigned char> read_inference_input(const std::filesystem::path& file);
+
 }  // namespace recpeek

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <string>
 #include <variant>
 
 namespace recpeek {
@@ -29,9 +28,13 @@ bool is_integer(field_type type) {
 
 // The integer type of `size` bytes with the signedness of `like`.
 field_type integer_like(field_type like, std::size_t size, bool big_endian) {
-  std::string name = (is_signed_integer(like) ? "i" : "u") + std::to_string(size * 8);
-  if (size > 1) name += big_endian ? "be" : "le";
-  return field_type_from_name(name).value_or(field_type::bytes);
+  for (auto n = static_cast<int>(field_type::u8); n <= static_cast<int>(field_type::i64be); ++n) {
+    const auto type = static_cast<field_type>(n);
+    if (numeric_size(type) == size && is_signed_integer(type) == is_signed_integer(like) &&
+        (size == 1 || is_big_endian(type) == big_endian))
+      return type;
+  }
+  return field_type::bytes;
 }
 
 // The records of a file, as the truth places them.

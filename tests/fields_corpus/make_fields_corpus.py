@@ -182,10 +182,7 @@ class Maker:
                 role = rng.choice(content.int_roles(size))
                 roles[var] = role
                 decls.append("%s %s(time) ;" % (kind, var))
-                lo, hi = content.int_range(size, True)
-                fill = {1: -127, 2: -32767, 4: -2147483647}[size]
-                vals = [str(max(fill + 1, min(hi, v)))
-                        for v in content.int_column(rng, n, size, signed, role)]
+                vals = [str(v) for v in content.int_column(rng, n, size, signed, role)]
             data.append("%s = %s ;" % (var, ", ".join(vals)))
         cdl = "netcdf %s {\ndimensions:\n%s\nvariables:\n%s\ndata:\n%s\n}\n" % (
             name[:-3], "\n".join("  %s = %s ;" % d for d in dims.items()),

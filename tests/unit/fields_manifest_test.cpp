@@ -2,6 +2,8 @@
 // refused with a message naming the item.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +49,29 @@ INSTANTIATE_TEST_SUITE_P(
                       refused_case{"0:2:u16le", 2, "expected START:SIZE:TYPE:ROLE"},
                       refused_case{"0:x:bytes:-", 2, "size is not a number"},
                       refused_case{"0:0:bytes:-", 0, "size does not fit"}));
+
+TEST(FieldsManifest, ReadsEntriesAndNamesTheLineOfABadOne) {
+  const auto manifest = std::filesystem::path(::testing::TempDir()) / "fields_manifest.tsv";
+  std::ofstream(manifest) << "#file\tlength\toffset\tkind\tmade_by\tfields\n"
+                          << "a.bin\t6\t10\tstruct\tgcc\t0:2:u16be:counter,2:4:text:-\n";
+  const auto entries = read_fields_manifest(manifest);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].file, "a.bin");
+  EXPECT_EQ(entries[0].truth.length, 6u);
+  EXPECT_EQ(entries[0].truth.offset, 10u);
+  EXPECT_EQ(entries[0].kind, "struct");
+  EXPECT_EQ(format_field_list(entries[0].truth.fields), "0:2:u16be:counter,2:4:text:-");
+
+  std::ofstream(manifest, std::ios::app) << "b.bin\t4\t0\tstruct\tgcc\t0:2:u16be:-\n";
+  try {
+    read_fields_manifest(manifest);
+    FAIL() << "a list short of the record was accepted";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("fields_manifest.tsv:3: "), std::string::npos)
+        << error.what();
+  }
+  std::filesystem::remove(manifest);
+}
 
 }  // namespace
 }  // namespace recpeek

@@ -1,0 +1,136 @@
+// The field inference over the fields corpus (tests/fields_corpus), each
+// file given its true record length and offset: for every file, the
+// boundary F1 and the share of record bytes with type family and byte order
+// right (both in percent, rounded), and whether every field is exact, as
+// tests/fields_corpus/fields_score.h judges them. The table records what
+// the inference achieves today, misses included, so that any change shows
+// here, file by file, for better or worse. After a change to the inference,
+// `build/bench/bench/fields_bench --table` prints the rows anew.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/field_inference.h"
+#include "tests/fields_corpus/fields_manifest.h"
+#include "tests/fields_corpus/fields_score.h"
+
+namespace recpeek {
+namespace {
+
+struct corpus_case {
+  const char* file;
+  int f1_percent;
+  int bytes_percent;
+  bool all_exact;
+};
+
+void PrintTo(const corpus_case& c, std::ostream* out) {
+  *out << c.file;
+}
+
+const std::filesystem::path manifest = RECPEEK_SOURCE_DIR "/tests/fields_corpus/manifest.tsv";
+
+// clang-format off
+const corpus_case cases[] = {
+    {"npy_000.npy", 0, 0, false},
+    {"npy_001.npy", 0, 0, false},
+    {"npy_002.npy", 0, 0, false},
+    {"dbf_003.dbf", 0, 0, false},
+    {"dbf_004.dbf", 0, 0, false},
+    {"dbf_005.dbf", 0, 0, false},
+    {"gcc_struct_006.bin", 0, 0, false},
+    {"gcc_struct_007.bin", 0, 0, false},
+    {"gcc_struct_008.bin", 0, 0, false},
+    {"gcc_struct_009.bin", 0, 0, false},
+    {"gcc_struct_010.bin", 0, 0, false},
+    {"gcc_struct_011.bin", 0, 0, false},
+    {"gcc_sym_012.bin", 0, 0, false},
+    {"gcc_sym_013.bin", 0, 0, false},
+    {"gcc_sym_014.bin", 0, 0, false},
+    {"gcc_shdr_015.o", 0, 0, false},
+    {"gcc_shdr_016.o", 0, 0, false},
+    {"gcc_shdr_017.o", 0, 0, false},
+    {"wav_018.wav", 0, 0, false},
+    {"wav_019.wav", 0, 0, false},
+    {"wav_020.wav", 0, 0, false},
+    {"random_021.bin", 100, 100, true},
+    {"random_022.bin", 100, 100, true},
+    {"random_023.bin", 100, 100, true},
+    {"fits_024.fits", 0, 0, false},
+    {"fits_025.fits", 0, 0, false},
+    {"fits_026.fits", 0, 0, false},
+    {"nc_027.nc", 0, 0, false},
+    {"nc_028.nc", 100, 0, false},
+    {"nc_029.nc", 0, 0, false},
+    {"clang_struct_030.bin", 0, 0, false},
+    {"clang_struct_031.bin", 0, 0, false},
+    {"clang_struct_032.bin", 0, 0, false},
+    {"clang_struct_033.bin", 0, 0, false},
+    {"clang_struct_034.bin", 0, 0, false},
+    {"clang_struct_035.bin", 0, 0, false},
+    {"clang_sym_036.bin", 0, 0, false},
+    {"clang_sym_037.bin", 0, 0, false},
+    {"clang_sym_038.bin", 0, 0, false},
+    {"clang_shdr_039.o", 0, 0, false},
+    {"clang_shdr_040.o", 0, 0, false},
+    {"clang_shdr_041.o", 0, 0, false},
+    {"gpt_042.img", 0, 25, false},
+    {"gpt_043.img", 0, 25, false},
+    {"gpt_044.img", 0, 25, false},
+    {"utmp_045.utmp", 0, 4, false},
+    {"utmp_046.utmp", 0, 4, false},
+    {"utmp_047.utmp", 0, 4, false},
+    {"random_048.bin", 100, 100, true},
+    {"random_049.bin", 100, 100, true},
+    {"random_050.bin", 100, 100, true},
+};
+// clang-format on
+
+const std::vector<fields_corpus_entry>& entries() {
+  static const std::vector<fields_corpus_entry> read = read_fields_manifest(manifest);
+  return read;
+}
+
+TEST(FieldsCorpus, EveryFileHasOneRow) {
+  std::vector<std::string> listed;
+  for (const auto& entry : entries()) listed.push_back(entry.file);
+  std::vector<std::string> rows;
+  for (const auto& c : cases) rows.emplace_back(c.file);
+  std::sort(listed.begin(), listed.end());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, listed);
+}
+
+class FieldsCorpus : public ::testing::TestWithParam<corpus_case> {};
+
+TEST_P(FieldsCorpus, ScoresAsRecorded) {
+  const corpus_case& c = GetParam();
+  const auto entry = std::find_if(entries().begin(), entries().end(),
+                                  [&](const auto& e) { return e.file == c.file; });
+  ASSERT_NE(entry, entries().end()) << c.file << " is not in the manifest";
+  const auto data = read_inference_input(fields_corpus_file(manifest, *entry));
+  const field_layout answer = infer_fields(data, entry->truth.length, entry->truth.offset);
+  const fields_score score = score_fields(data, entry->truth, answer);
+  EXPECT_EQ(std::lround(100 * score.f1), c.f1_percent);
+  EXPECT_EQ(std::lround(100.0 * static_cast<double>(score.bytes_right) /
+                        static_cast<double>(score.bytes)),
+            c.bytes_percent);
+  EXPECT_EQ(score.all_exact(), c.all_exact);
+}
+
+std::string test_name(const ::testing::TestParamInfo<corpus_case>& info) {
+  std::string name = info.param.file;
+  std::replace_if(
+      name.begin(), name.end(), [](unsigned char ch) { return !std::isalnum(ch); }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FieldsCorpus, ::testing::ValuesIn(cases), test_name);
+
+}  // namespace
+}  // namespace recpeek
