@@ -91,14 +91,20 @@ std::optional<field> time_at(const record_view& records, std::span<const column_
 // evenly together and vary.
 std::optional<field> counter_at(const record_view& records, std::span<const column_stats> columns,
                                 std::size_t start, std::size_t end) {
+  const auto varies = [&](std::size_t from, std::size_t to) {
+    for (std::size_t c = from; c < to; ++c)
+      if (!columns[c].constant()) return true;
+    return false;
+  };
   for (const std::size_t size : {2, 4, 8}) {
     if (start + size > end) break;
-    if (steps_evenly(records, number_span{start, size, true}))
+    if (varies(start + size - 1, start + size) &&
+        steps_evenly(records, number_span{start, size, true}))
       return field{start, size, integer_type(size, true, false), field_role::counter};
   }
   if (!steps_evenly(records, number_span{start, 1, false})) return std::nullopt;
   std::size_t size = 1;
-  while (size < 8 && start + 2 * size <= end && !columns[start + 2 * size - 1].constant() &&
+  while (size < 8 && start + 2 * size <= end && varies(start + size, start + 2 * size) &&
          steps_evenly(records, number_span{start, 2 * size, false}))
     size *= 2;
   return field{start, size, integer_type(size, false, false), field_role::counter};
@@ -113,6 +119,8 @@ bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
   };
   while (k < at.size && !column(k).constant() && column(k).fullness >= 0.55) ++k;
   if (k * 2 < at.size || k == at.size) return false;
+  // Read the other way round the top varying byte would be the low one.
+  if (column(k - 1).fullness > column(0).fullness + 0.05) return false;
   for (std::size_t i = k; i < at.size; ++i)
     if (!column(i).constant() || column(i).low != 0) return false;
   return true;

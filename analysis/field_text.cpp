@@ -19,17 +19,31 @@ bool is_pad(unsigned char b) {
   return b == 0 || b == ' ';
 }
 
-// The share of records where the byte at `column` is a character and the
-// one before it padding (`pad_before`), or the other way round: a string
-// left-justified in its field starts after padding, a right-justified one
-// starts with padding after a full field. Words inside one string and
-// strings of different lengths do either now and then, at many columns.
-double transitions(const record_view& records, std::size_t column, bool pad_before) {
+// The share of records where a string begins at `column` right after
+// padding: a left-justified field starts there, unless words inside one
+// string do it now and then, at many columns.
+double restarts(const record_view& records, std::size_t column) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < records.count(); ++i)
+    count += is_pad(records.at(i, column - 1)) && !is_pad(records.at(i, column));
+  return share(count, records.count());
+}
+
+bool numeric(unsigned char b) {
+  return (b >= '0' && b <= '9') || b == '-' || b == '+' || b == '.';
+}
+
+// The share of records where padding begins at `column` after a character
+// and a number follows it before `end`: a number right-justified in its
+// field starts there after a full field. Text is left-justified: a string
+// that ends there is followed by padding or by the next field's text.
+double right_justified_starts(const record_view& records, std::size_t column, std::size_t end) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < records.count(); ++i) {
-    const bool before = is_pad(records.at(i, column - 1));
-    const bool here = is_pad(records.at(i, column));
-    count += before == pad_before && here != pad_before;
+    if (is_pad(records.at(i, column - 1)) || !is_pad(records.at(i, column))) continue;
+    std::size_t next = column + 1;
+    while (next < end && is_pad(records.at(i, next))) ++next;
+    count += next < end && numeric(records.at(i, next));
   }
   return share(count, records.count());
 }
@@ -43,15 +57,16 @@ bool peaks(const std::vector<double>& r, std::size_t c) {
   return true;
 }
 
-// Cuts [start, end) where strings start after padding, or padding starts
-// after a full field, in many records, more than at the columns around.
+// Cuts [start, end) where strings start after padding, or padding before a
+// number starts after a full field, in many records, more than at the
+// columns around.
 void split_at_restarts(const record_view& records, std::size_t start, std::size_t end,
                        std::vector<field>& out) {
   std::vector<double> restart(end - start, 0.0);
   std::vector<double> padding(end - start, 0.0);
   for (std::size_t c = start + 1; c < end; ++c) {
-    restart[c - start] = transitions(records, c, true);
-    padding[c - start] = transitions(records, c, false);
+    restart[c - start] = restarts(records, c);
+    padding[c - start] = right_justified_starts(records, c, end);
   }
   std::size_t from = start;
   for (std::size_t c = start + 1; c < end; ++c) {
