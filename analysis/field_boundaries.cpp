@@ -135,6 +135,12 @@ bool float_or_time_within(const record_view& records, std::span<const column_sta
   return false;
 }
 
+// A number starts inside a run of constant bytes at `at`: an aligned one
+// whose low bytes are zero in every record, or a big-endian double whose
+// sign and exponent stay the same and whose mantissa varies right after.
+bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
+                            std::size_t at, std::size_t end);
+
 std::optional<field> whole_number_at(const record_view& records,
                                      std::span<const column_stats> columns, std::size_t start,
                                      std::size_t end) {
@@ -166,6 +172,14 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
 
 // A byte that takes any value, and jumps about from record to record as
 // random bytes do rather than moving as a signal does.
+bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
+                            std::size_t at, std::size_t end) {
+  if (at % 4 == 0 && whole_number_at(records, columns, at, end)) return true;
+  if (at + 1 >= end || columns[at + 1].constant()) return false;
+  const auto f = float_or_time_at(records, columns, at, end);
+  return f && f->size == 8 && is_float(f->type) && is_big_endian(f->type);
+}
+
 bool takes_any_value(const column_stats& c) {
   return c.fullness >= 0.8 && c.mean_step >= 40;
 }
@@ -233,11 +247,8 @@ std::vector<field> segment_numbers(const record_view& records,
   while (s < end) {
     std::optional<field> f = whole_number_at(records, columns, s, end);
     if (!f && columns[s].constant()) {
-      // An aligned float whose low bytes are zero in every record starts
-      // inside a constant run.
       std::size_t e = s + 1;
-      while (e < end && columns[e].constant() &&
-             !(e % 4 == 0 && whole_number_at(records, columns, e, end)))
+      while (e < end && columns[e].constant() && !number_inside_constant(records, columns, e, end))
         ++e;
       f = field{s, e - s, field_type::constant, field_role::none};
     }

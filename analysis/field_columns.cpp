@@ -12,6 +12,14 @@ record_view::record_view(std::span<const unsigned char> data, std::size_t length
   if (length == 0 || offset >= data.size()) return;
   base_ = data.data() + offset;
   count_ = std::min((data.size() - offset) / length, limit);
+  // Zero bytes that fill the data up to a block size after the last
+  // record are no records.
+  const auto zero = [&](std::size_t i) {
+    return std::all_of(record(i), record(i) + length, [](unsigned char b) { return b == 0; });
+  };
+  std::size_t kept = count_;
+  while (kept > 2 && zero(kept - 1)) --kept;
+  if (kept < count_ && !zero(kept - 1)) count_ = kept;
 }
 
 std::uint64_t record_view::number(std::size_t i, std::size_t start, std::size_t size,

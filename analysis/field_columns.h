@@ -12,7 +12,8 @@
 namespace recpeek {
 
 // The whole records of `length` bytes from `offset` on, at most `limit` of
-// them (the first ones, so that steps from record to record are kept).
+// them (the first ones, so that steps from record to record are kept),
+// less the records of zero bytes that end the data after others.
 class record_view {
  public:
   record_view(std::span<const unsigned char> data, std::size_t length, std::size_t offset,
