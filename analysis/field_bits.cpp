@@ -47,7 +47,7 @@ bool flag_bytes(const std::vector<field>& fields, std::size_t first, std::size_t
 void join_flag_words(std::vector<field>& fields, const record_view& records) {
   const bool big = mostly_big_endian(fields);
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    for (const std::size_t size : {8, 4, 2}) {
+    for (const std::size_t size : {2, 4, 8}) {
       const std::size_t start = fields[i].start;
       if (start % size != 0) continue;
       std::size_t last = i;

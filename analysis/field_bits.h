@@ -12,7 +12,7 @@
 namespace recpeek {
 
 // Joins the single bytes and constants of each aligned stretch of 2, 4 or
-// 8 bytes, widest first, that reads as flags whole and byte by byte, with
+// 8 bytes, narrowest first, that reads as flags whole and byte by byte, with
 // three or more bits that vary, into one integer with the flags role, in
 // the byte order most wider numbers of the record have.
 void join_flag_words(std::vector<field>& fields, const record_view& records);

@@ -73,7 +73,11 @@ std::optional<field> time_at(const record_view& records, std::span<const column_
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
     const auto unit = reads_as_time(records, at);
-    if (!unit || (start % size != 0 && !reads_as_integer(records, columns, at))) continue;
+    // The seconds, or finer units, of a time move from record to record.
+    const std::size_t lowest = big ? start + size - 1 : start;
+    if (!unit || columns[lowest].constant() ||
+        (start % size != 0 && !reads_as_integer(records, columns, at)))
+      continue;
     // Positive four-byte floats read as times in seconds of some years too:
     // they are times only when they run forward, as logged times do, and
     // the floats would have many digits.
@@ -228,6 +232,11 @@ void join_opaque_bytes(std::vector<field>& fields, std::span<const column_stats>
 
 }  // namespace
 
+void join_single_bytes(std::vector<field>& fields, std::span<const column_stats> columns) {
+  join_byte_arrays(fields, columns);
+  join_opaque_bytes(fields, columns);
+}
+
 std::optional<field> float_or_time_at(const record_view& records,
                                       std::span<const column_stats> columns, std::size_t start,
                                       std::size_t end) {
@@ -257,8 +266,6 @@ std::vector<field> segment_numbers(const record_view& records,
     fields.push_back(*f);
     s += f->size;
   }
-  join_byte_arrays(fields, columns);
-  join_opaque_bytes(fields, columns);
   return fields;
 }
 

@@ -89,6 +89,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   const std::vector<column_stats> columns = column_statistics(records);
   layout.fields = fields_of(records, columns);
   join_flag_words(layout.fields, records);
+  join_single_bytes(layout.fields, columns);
   for (field& f : layout.fields) {
     f.type = signedness_of(records, f);
     f.role = role_of(records, f);
