@@ -99,14 +99,22 @@ std::vector<field> find_text_fields(const record_view& records,
            (columns[start].zeros == n || columns[start].spaces == n))
       ++start;
     // Constant bytes after the last varying column belong to the text only
-    // as its padding, and only many of them.
+    // as its own padding: spaces, or many NULs. Fewer NULs than the widest
+    // alignment are as likely the padding before the next field.
     std::size_t last = end;
     while (last > start && columns[last - 1].constant()) --last;
+    std::size_t spaces = 0, zeros = 0;
+    for (std::size_t k = start; k < last; ++k) {
+      spaces += columns[k].spaces;
+      zeros += columns[k].zeros;
+    }
+    const bool space_padded = spaces > zeros;
     std::size_t stop = last;
-    while (stop < end && (columns[stop].zeros == n || columns[stop].spaces == n)) ++stop;
-    // Fewer pad bytes than the widest alignment are as likely the padding
-    // before the next field; more are the unused end of a text buffer.
-    if (stop - last < 8) stop = last;
+    const auto padding = [&](const column_stats& col) {
+      return space_padded ? col.spaces == n : col.zeros == n;
+    };
+    while (stop < end && padding(columns[stop])) ++stop;
+    if (!space_padded && stop - last < 8) stop = last;
     std::size_t characters = 0;
     for (std::size_t k = start; k < last; ++k) characters += mostly_characters(columns[k], n);
     if (characters >= 2) split_at_restarts(records, start, stop, found);
