@@ -29,6 +29,9 @@ struct options {
   std::vector<std::filesystem::path> manifests;
   bool table = false;
   bool verbose = false;
+  // Answer each file with its truth: a check of a manifest against the
+  // scorer, every figure full.
+  bool truth = false;
   int repeat = 5;
 };
 
@@ -89,13 +92,15 @@ options parse(int argc, char** argv) {
       o.table = true;
     } else if (arg == "--verbose" || arg == "-v") {
       o.verbose = true;
+    } else if (arg == "--truth") {
+      o.truth = true;
     } else if (arg == "--repeat" && i + 1 < argc) {
       o.repeat = std::max(1, std::stoi(argv[++i]));
     } else if (!arg.empty() && arg[0] != '-') {
       o.manifests.emplace_back(arg);
     } else {
       throw std::runtime_error(
-          "usage: fields_bench [--table] [--verbose] [--repeat N] [MANIFEST]...");
+          "usage: fields_bench [--table] [--verbose] [--truth] [--repeat N] [MANIFEST]...");
     }
   }
   if (o.manifests.empty())
@@ -140,6 +145,7 @@ int main(int argc, char** argv) try {
       const auto data = recpeek::read_inference_input(recpeek::fields_corpus_file(manifest, entry));
       recpeek::field_layout answer;
       const double ms = time_call(data, entry.truth, opts.repeat, answer);
+      if (opts.truth) answer = entry.truth;
       const fields_score s = recpeek::score_fields(data, entry.truth, answer);
       const bool tiled = tiles(answer, entry.truth.length);
       kinds[entry.kind].add(s, tiled, ms);

@@ -70,7 +70,7 @@ class Maker:
             else:
                 a[col] = content.text_column(rng, n, dt.itemsize, self.words)
         np.save(self.path(name), a)
-        return probe.npy(self.path(name), roles), "records", "numpy %s np.save" % np.__version__
+        return probe.npy(self.path(name), roles), "npy", "numpy %s np.save" % np.__version__
 
     # -------------------------------------------------------------- dBase
     def dbf(self, rng, name):
@@ -119,7 +119,7 @@ class Maker:
         # rerun gives the same bytes.
         data[1:4] = bytes([123, 11, 14])
         open(self.path(name), "wb").write(data)
-        return probe.dbf(self.path(name)), "table", "ogr2ogr (GDAL) CSV -> ESRI Shapefile .dbf"
+        return probe.dbf(self.path(name)), "dbf", "ogr2ogr (GDAL) CSV -> ESRI Shapefile .dbf"
 
     # -------------------------------------------------------------- FITS
     def fits(self, rng, name):
@@ -154,7 +154,7 @@ class Maker:
         hdu = fits.BinTableHDU(t)
         fits.HDUList([fits.PrimaryHDU(), hdu]).writeto(self.path(name), overwrite=True)
         import astropy
-        return probe.fits_table(self.path(name), roles), "table", "astropy %s BinTableHDU" % astropy.__version__
+        return probe.fits_table(self.path(name), roles), "fits", "astropy %s BinTableHDU" % astropy.__version__
 
     # -------------------------------------------------------------- netCDF
     def netcdf(self, rng, name):
@@ -191,7 +191,7 @@ class Maker:
         open(cdl_path, "w").write(cdl)
         kind = rng.choice(["classic", "64-bit offset"])
         run("ncgen", "-b", "-k", kind, "-o", self.path(name), cdl_path)
-        return probe.netcdf(self.path(name), roles), "table", "ncgen -k '%s' from CDL" % kind
+        return probe.netcdf(self.path(name), roles), "netcdf", "ncgen -k '%s' from CDL" % kind
 
     # -------------------------------------------------------------- ELF
     def elf_object(self, rng, compiler, target):
@@ -230,7 +230,7 @@ class Maker:
             if sh[1] == 2:  # SHT_SYMTAB
                 open(self.path(name), "wb").write(data[sh[4]: sh[4] + sh[5]])
         length, offset, fields = probe.elf_symbols(obj)
-        return (length, offset, fields), "elf", how + ", its .symtab section"
+        return (length, offset, fields), "elf-symtab", how + ", its .symtab section"
 
     def elf_shdrs(self, rng, name, compiler, targets):
         obj, how = self.elf_object(rng, compiler, rng.choice(targets))
@@ -240,7 +240,7 @@ class Maker:
         if len(data) > MAX_FILE:  # keep the headers: drop what precedes them
             raise RuntimeError("object too large")
         open(self.path(name), "wb").write(data)
-        return probe.elf_sections(self.path(name)), "elf", how + ", its section header table"
+        return probe.elf_sections(self.path(name)), "elf-shdr", how + ", its section header table"
 
     # -------------------------------------------------------------- C structs
     def cstruct(self, rng, name, compiler):
@@ -318,8 +318,8 @@ class Maker:
                 fields.append((int(start), int(size), t, role))
         if os.path.getsize(self.path(name)) > MAX_FILE:
             raise RuntimeError("too large")
-        how = "%s struct%s" % (compiler, ", big-endian" if big else "")
-        return (length, header, probe.tile(fields, length)), "struct", how
+        how = "%s struct%s%s" % (compiler, ", big-endian" if big else "", ", packed" if "packed" in attrs else "")
+        return (length, header, probe.tile(fields, length)), "c-struct", how
 
     @staticmethod
     def c_int_value(rng, k, size, signed, role, decls):
@@ -354,7 +354,7 @@ class Maker:
         run("sox", "-R", "-n", "-r", str(rate), "-c", str(channels), "-b", str(bits), "-e", enc,
             self.path(name), "synth", "%ds" % frames, wave, str(rng.randint(100, 2000)),
             "vol", "%.2f" % rng.uniform(0.2, 0.9))
-        return probe.wav(self.path(name)), "audio", "sox synth %s, %d ch %d-bit %s" % (wave, channels, bits, enc)
+        return probe.wav(self.path(name)), "wav", "sox synth %s, %d ch %d-bit %s" % (wave, channels, bits, enc)
 
     # -------------------------------------------------------------- GPT
     def gpt(self, rng, name):
@@ -380,7 +380,7 @@ class Maker:
         length, offset, fields = probe.gpt(img)
         with open(img, "rb") as f:
             open(self.path(name), "wb").write(f.read(offset + count * length))
-        return (length, offset, fields), "disk", "sgdisk, %d partitions" % count
+        return (length, offset, fields), "gpt", "sgdisk, %d partitions" % count
 
     # -------------------------------------------------------------- utmp
     def utmp(self, rng, name):
@@ -401,7 +401,7 @@ class Maker:
         text = self.tmp("utmp.txt")
         open(text, "w").write("\n".join(lines) + "\n")
         run("utmpdump", "-r", "-o", self.path(name), text)
-        return utmp_layout(self.tmp("utmp_layout")), "login", "utmpdump -r, struct utmp"
+        return utmp_layout(self.tmp("utmp_layout")), "utmp", "utmpdump -r, struct utmp"
 
     # -------------------------------------------------------------- random
     def random_bytes(self, rng, name):

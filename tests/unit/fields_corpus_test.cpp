@@ -106,6 +106,32 @@ TEST(FieldsCorpus, EveryFileHasOneRow) {
   EXPECT_EQ(rows, listed);
 }
 
+// The truth answered for itself scores full marks on every file, and so
+// does the truth with each field that is constant in the file answered
+// `const`: the manifest and the scorer agree.
+TEST(FieldsCorpus, TheTruthScoresFullMarks) {
+  for (const auto& entry : entries()) {
+    const auto data = read_inference_input(fields_corpus_file(manifest, entry));
+    field_layout constants = entry.truth;
+    for (field& f : constants.fields) {
+      const std::size_t count = (data.size() - entry.truth.offset) / entry.truth.length;
+      bool same = count > 0;
+      for (std::size_t r = 1; same && r < count; ++r)
+        same = std::equal(data.begin() + entry.truth.offset + f.start,
+                          data.begin() + entry.truth.offset + f.start + f.size,
+                          data.begin() + entry.truth.offset + r * entry.truth.length + f.start);
+      if (same) f = {f.start, f.size, field_type::constant, field_role::none, {}};
+    }
+    for (const field_layout& answer : {entry.truth, constants}) {
+      const fields_score score = score_fields(data, entry.truth, answer);
+      EXPECT_EQ(score.f1, 1.0) << entry.file;
+      EXPECT_TRUE(score.all_exact()) << entry.file;
+      EXPECT_EQ(score.bytes_right, score.bytes) << entry.file;
+      EXPECT_EQ(score.roles_right, score.role_fields) << entry.file;
+    }
+  }
+}
+
 class FieldsCorpus : public ::testing::TestWithParam<corpus_case> {};
 
 TEST_P(FieldsCorpus, ScoresAsRecorded) {
