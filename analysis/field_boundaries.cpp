@@ -39,6 +39,9 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
   std::size_t varying = 0;
   for (std::size_t c = low.start; c < low.start + 4; ++c) varying += !columns[c].constant();
   if (varying != 0 && varying != 4) return true;
+  // A double whose low half is zero in every record is a short number
+  // (a half, a whole number); one of many digits is a float beside zeros.
+  if (varying == 0 && float_digits(records, at) > 8) return true;
   if (reads_as_integer(records, columns, low) ||
       reads_as_integer(records, columns, number_span{low.start, 4, !low.big_endian}))
     return true;

@@ -40,7 +40,7 @@ field without_number_ends(const record_view& records, std::span<const column_sta
         return text;
       }
     }
-  for (std::size_t k = 1; k <= most && k + 1 < text.size; ++k) {
+  for (std::size_t k = 1; k <= most && k <= text.size; ++k) {
     const std::size_t start = text.start + text.size - k;
     const auto f = float_or_time_at(records, columns, start, to);
     if (f && is_float(f->type) && is_big_endian(f->type)) {
@@ -63,6 +63,7 @@ std::vector<field> fields_of(const record_view& records, std::span<const column_
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::size_t next = i + 1 < texts.size() ? texts[i + 1].start : columns.size();
     const field text = without_number_ends(records, columns, texts[i], at, next);
+    if (text.size == 0) continue;
     numbers_until(text.start);
     fields.push_back(text);
     at = text.start + text.size;
