@@ -24,22 +24,31 @@ unsigned varying_bits(const record_view& records, std::size_t column) {
   return static_cast<unsigned>(std::popcount(static_cast<unsigned>(ever & ~always)));
 }
 
-// Fields [first, last) cover exactly [start, start + size) with single
-// bytes that read as flags on their own (or hold one bit) and constants.
-bool flag_bytes(const std::vector<field>& fields, std::size_t first, std::size_t last,
-                const record_view& records, unsigned& bits) {
+bool is_integer(const field& f) {
+  return is_unsigned_integer(f.type) || is_signed_integer(f.type);
+}
+
+// Fields [first, last) are integers and constants, with `bits` bits that
+// vary in both halves of the stretch they cover (else a narrower word
+// would do).
+bool integer_bytes(const std::vector<field>& fields, std::size_t first, std::size_t last,
+                   const record_view& records, unsigned& bits) {
   bits = 0;
-  std::size_t varying = 0;
+  const std::size_t middle =
+      fields[first].start +
+      (fields[last - 1].start + fields[last - 1].size - fields[first].start) / 2;
+  bool low_half = false, high_half = false;
   for (std::size_t i = first; i < last; ++i) {
     const field& f = fields[i];
     if (f.type == field_type::constant) continue;
-    if (f.type != field_type::u8) return false;
-    const unsigned b = varying_bits(records, f.start);
-    if (b > 1 && !reads_as_flags(records, number_span{f.start, 1, false})) return false;
-    bits += b;
-    ++varying;
+    if (!is_integer(f)) return false;
+    for (std::size_t c = f.start; c < f.start + f.size; ++c) {
+      const unsigned b = varying_bits(records, c);
+      bits += b;
+      (c < middle ? low_half : high_half) |= b > 0;
+    }
   }
-  return varying >= 2;
+  return low_half && high_half;
 }
 
 }  // namespace
@@ -47,14 +56,14 @@ bool flag_bytes(const std::vector<field>& fields, std::size_t first, std::size_t
 void join_flag_words(std::vector<field>& fields, const record_view& records) {
   const bool big = mostly_big_endian(fields);
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    for (const std::size_t size : {2, 4, 8}) {
+    for (const std::size_t size : {8, 4, 2}) {
       const std::size_t start = fields[i].start;
       if (start % size != 0) continue;
       std::size_t last = i;
       while (last < fields.size() && fields[last].start + fields[last].size <= start + size) ++last;
       if (last == i || fields[last - 1].start + fields[last - 1].size != start + size) continue;
       unsigned bits = 0;
-      if (!flag_bytes(fields, i, last, records, bits) || bits < 3) continue;
+      if (!integer_bytes(fields, i, last, records, bits) || bits < 3) continue;
       const number_span at{start, size, big};
       if (!reads_as_flags(records, at)) continue;
       fields[i] = field{start, size, integer_type(size, big, false), field_role::flags};

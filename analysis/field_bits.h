@@ -1,5 +1,5 @@
 // Flag words: an integer of 2, 4 or 8 bytes whose bits are set and cleared
-// independently shows, byte by byte, as single bytes of few values each
+// independently shows, byte by byte, as small integers of few values each
 // and constant bytes where no flag is defined. Read whole they are one
 // field.
 #pragma once
@@ -11,9 +11,9 @@
 
 namespace recpeek {
 
-// Joins the single bytes and constants of each aligned stretch of 2, 4 or
-// 8 bytes, narrowest first, that reads as flags whole and byte by byte, with
-// three or more bits that vary, into one integer with the flags role, in
+// Joins the integers and constants of each aligned stretch of 8, 4 or 2
+// bytes, widest first, that reads as flags whole, with three or more bits
+// that vary in two bytes or more, into one integer with the flags role, in
 // the byte order most wider numbers of the record have.
 void join_flag_words(std::vector<field>& fields, const record_view& records);
 
