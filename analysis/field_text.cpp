@@ -57,11 +57,21 @@ bool peaks(const std::vector<double>& r, std::size_t c) {
   return true;
 }
 
+// Letters in one column and none but digits in the next, or the other way
+// round: a number's field beside a word's.
+bool changes_class(const column_stats& before, const column_stats& after, std::size_t n) {
+  const auto wordy = [n](const column_stats& c) { return c.letters * 10 >= n * 3; };
+  const auto numeric_only = [n](const column_stats& c) {
+    return c.letters == 0 && c.digits * 2 >= n;
+  };
+  return (wordy(before) && numeric_only(after)) || (numeric_only(before) && wordy(after));
+}
+
 // Cuts [start, end) where strings start after padding, or padding before a
 // number starts after a full field, in many records, more than at the
 // columns around.
-void split_at_restarts(const record_view& records, std::size_t start, std::size_t end,
-                       std::vector<field>& out) {
+void split_at_restarts(const record_view& records, std::span<const column_stats> columns,
+                       std::size_t start, std::size_t end, std::vector<field>& out) {
   std::vector<double> restart(end - start, 0.0);
   std::vector<double> padding(end - start, 0.0);
   for (std::size_t c = start + 1; c < end; ++c) {
@@ -70,7 +80,9 @@ void split_at_restarts(const record_view& records, std::size_t start, std::size_
   }
   std::size_t from = start;
   for (std::size_t c = start + 1; c < end; ++c) {
-    if (!peaks(restart, c - start) && !peaks(padding, c - start)) continue;
+    if (!peaks(restart, c - start) && !peaks(padding, c - start) &&
+        !changes_class(columns[c - 1], columns[c], records.count()))
+      continue;
     out.push_back(field{from, c - from, field_type::text, field_role::none});
     from = c;
   }
@@ -117,7 +129,7 @@ std::vector<field> find_text_fields(const record_view& records,
     if (!space_padded && stop - last < 8) stop = last;
     std::size_t characters = 0;
     for (std::size_t k = start; k < last; ++k) characters += mostly_characters(columns[k], n);
-    if (characters >= 2) split_at_restarts(records, start, stop, found);
+    if (characters >= 2) split_at_restarts(records, columns, start, stop, found);
     c = end;
   }
   return found;
