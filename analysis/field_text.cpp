@@ -105,11 +105,15 @@ std::vector<field> find_text_fields(const record_view& records,
     std::size_t end = c;
     while (end < columns.size() && holds_text(columns[end], n)) ++end;
     // Constant padding or codes before the characters are a constant of
-    // their own; constant characters may begin the text.
+    // their own, unless the characters are numbers right-justified after
+    // that padding; constant characters may begin the text.
     std::size_t start = c;
     while (start < end && columns[start].constant() &&
            (columns[start].zeros == n || columns[start].spaces == n))
       ++start;
+    if (start < end && start > c && columns[c].spaces == n && columns[start].letters == 0 &&
+        columns[start].digits > 0)
+      start = c;
     // Constant bytes after the last varying column belong to the text only
     // as its own padding: spaces, or many NULs. Fewer NULs than the widest
     // alignment are as likely the padding before the next field.
