@@ -51,6 +51,12 @@ bool integer_bytes(const std::vector<field>& fields, std::size_t first, std::siz
   return low_half && high_half;
 }
 
+bool single_bytes(const std::vector<field>& fields, std::size_t first, std::size_t end) {
+  for (std::size_t i = first; i < fields.size() && fields[i].start < end; ++i)
+    if (fields[i].type != field_type::constant && fields[i].size != 1) return false;
+  return true;
+}
+
 }  // namespace
 
 void join_flag_words(std::vector<field>& fields, const record_view& records) {
@@ -58,7 +64,9 @@ void join_flag_words(std::vector<field>& fields, const record_view& records) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     for (const std::size_t size : {8, 4, 2}) {
       const std::size_t start = fields[i].start;
-      if (start % size != 0) continue;
+      // Packed records put words anywhere; single bytes read as one only
+      // where they are aligned or nothing wider than a byte was found.
+      if (start % size != 0 && !single_bytes(fields, i, start + size)) continue;
       std::size_t last = i;
       while (last < fields.size() && fields[last].start + fields[last].size <= start + size) ++last;
       if (last == i || fields[last - 1].start + fields[last - 1].size != start + size) continue;
