@@ -15,8 +15,8 @@ namespace recpeek {
 
 // The fields that tile [start, end) of the record, left to right: at each
 // position the widest number that reads whole, else a constant run, else
-// one byte. Integers come out unsigned and without a role; a time keeps its
-// role and unit.
+// one byte. Integers come out unsigned; counters and times have their role
+// (and a time its unit), other integers none yet.
 std::vector<field> segment_numbers(const record_view& records,
                                    std::span<const column_stats> columns, std::size_t start,
                                    std::size_t end);

@@ -77,7 +77,10 @@ field_role role_of(const record_view& records, const field& f) {
   if (reads_as_flags(records, at)) return field_role::flags;
   const std::vector<std::uint64_t> values = values_of(records, at);
   const std::vector<std::uint64_t> distinct = sorted_distinct(values);
-  if (repeats(distinct, values) && distinct.size() <= 16) return field_role::enumeration;
+  // Few values, each met twice on average or more: a code. Flags must
+  // repeat more to show that their bits are independent.
+  if (distinct.size() >= 2 && distinct.size() * 2 <= values.size() && distinct.size() <= 16)
+    return field_role::enumeration;
   return field_role::none;
 }
 
