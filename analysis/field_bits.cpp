@@ -1,5 +1,6 @@
 #include "analysis/field_bits.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "analysis/field_roles.h"
@@ -79,6 +80,32 @@ void join_flag_words(std::vector<field>& fields, const record_view& records) {
                    fields.begin() + static_cast<std::ptrdiff_t>(last));
       break;
     }
+  }
+}
+
+void join_dependent_bytes(std::vector<field>& fields, const record_view& records) {
+  const bool big = mostly_big_endian(fields);
+  const std::size_t n = records.count();
+  for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+    const field& a = fields[i];
+    const field& b = fields[i + 1];
+    if (a.type != field_type::u8 || b.type != field_type::u8) continue;
+    std::vector<bool> seen_a(256), seen_b(256), seen_both(65536);
+    std::size_t distinct_a = 0, distinct_b = 0, joint = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+      const unsigned x = records.at(r, a.start);
+      const unsigned y = records.at(r, b.start);
+      distinct_a += !seen_a[x];
+      distinct_b += !seen_b[y];
+      joint += !seen_both[x << 8 | y];
+      seen_a[x] = seen_b[y] = seen_both[x << 8 | y] = true;
+    }
+    // Independent bytes meet in about every pairing the records leave
+    // room for; the bytes of one number pair up far fewer ways.
+    const std::size_t room = std::min(n, distinct_a * distinct_b);
+    if (distinct_a < 2 || distinct_b < 2 || joint * 2 > room) continue;
+    fields[i] = field{a.start, 2, integer_type(2, big, false), field_role::none};
+    fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1));
   }
 }
 

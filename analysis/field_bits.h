@@ -17,4 +17,10 @@ namespace recpeek {
 // the byte order most wider numbers of the record have.
 void join_flag_words(std::vector<field>& fields, const record_view& records);
 
+// Joins two single bytes side by side into one integer of two bytes (in
+// the byte order most wider numbers of the record have) where their
+// values pair up in far fewer ways than independent bytes would: the low
+// and high byte of one number, an enum's codes above 255 say.
+void join_dependent_bytes(std::vector<field>& fields, const record_view& records);
+
 }  // namespace recpeek
