@@ -50,7 +50,7 @@ double right_justified_starts(const record_view& records, std::size_t column, st
 
 // Whether the figure at `c` stands out from the columns around it.
 bool peaks(const std::vector<double>& r, std::size_t c) {
-  constexpr double least = 0.2;
+  constexpr double least = 0.1;
   if (r[c] < least) return false;
   for (std::size_t k = c >= 2 ? c - 2 : 0; k <= c + 2 && k < r.size(); ++k)
     if (k != c && r[c] < 2 * r[k]) return false;
