@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::array<bool, 2> byte_orders{false, true};
 
+constexpr std::size_t fewest_for_numbers = 8;
+
 field_type float_type(std::size_t size, bool big_endian) {
   if (size == 4) return big_endian ? field_type::f32be : field_type::f32le;
   return big_endian ? field_type::f64be : field_type::f64le;
@@ -230,7 +232,21 @@ void join_opaque_bytes(std::vector<field>& fields, std::span<const column_stats>
     }
     joined.push_back(f);
   }
-  fields = std::move(joined);
+  // A byte between two runs of opaque bytes that only looks less random
+  // by chance belongs to them.
+  fields.clear();
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    const bool between =
+        i + 1 < joined.size() && !fields.empty() && fields.back().type == field_type::bytes &&
+        joined[i].type == field_type::u8 && joined[i + 1].type == field_type::bytes &&
+        columns[joined[i].start].fullness >= 0.5;
+    if (between) {
+      fields.back().size += joined[i].size + joined[i + 1].size;
+      ++i;
+      continue;
+    }
+    fields.push_back(joined[i]);
+  }
 }
 
 }  // namespace
@@ -255,16 +271,25 @@ std::vector<field> segment_numbers(const record_view& records,
                                    std::span<const column_stats> columns, std::size_t start,
                                    std::size_t end) {
   std::vector<field> fields;
+  // Too few records show no number: only what stays and what changes.
+  const bool numbers = records.count() >= fewest_for_numbers;
   std::size_t s = start;
   while (s < end) {
-    std::optional<field> f = whole_number_at(records, columns, s, end);
+    std::optional<field> f;
+    if (numbers) f = whole_number_at(records, columns, s, end);
     if (!f && columns[s].constant()) {
       std::size_t e = s + 1;
-      while (e < end && columns[e].constant() && !number_inside_constant(records, columns, e, end))
+      while (e < end && columns[e].constant() &&
+             !(numbers && number_inside_constant(records, columns, e, end)))
         ++e;
       f = field{s, e - s, field_type::constant, field_role::none};
     }
-    if (!f) f = integer_at(records, columns, s, end);
+    if (!f && numbers) f = integer_at(records, columns, s, end);
+    if (!f && !numbers) {
+      std::size_t e = s + 1;
+      while (e < end && !columns[e].constant()) ++e;
+      f = field{s, e - s, field_type::bytes, field_role::none};
+    }
     if (!f) f = field{s, 1, field_type::u8, field_role::none};
     fields.push_back(*f);
     s += f->size;

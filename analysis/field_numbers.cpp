@@ -85,7 +85,10 @@ std::optional<std::size_t> integer_extent(const record_view& records,
     if (c.constant() || c.fullness < 0.55) return std::nullopt;
     lowest = std::min(lowest, c.fullness);
   }
-  if (columns[column_of(at, top)].fullness > lowest - 0.1) return std::nullopt;
+  // Few records leave the entropy of a byte uncertain: the top byte must
+  // stand out from the noise.
+  const double margin = std::max(0.1, 1.0 / std::sqrt(static_cast<double>(records.count())));
+  if (columns[column_of(at, top)].fullness > lowest - margin) return std::nullopt;
   const std::size_t needed = sign_copied ? at.size : top + 1;
   return needed;
 }

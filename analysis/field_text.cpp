@@ -95,7 +95,8 @@ std::vector<field> find_text_fields(const record_view& records,
                                     std::span<const column_stats> columns) {
   std::vector<field> found;
   const std::size_t n = records.count();
-  if (n < 2) return found;
+  // Too few records tell characters from bytes that happen to be printable.
+  if (n < 8) return found;
   std::size_t c = 0;
   while (c < columns.size()) {
     if (!holds_text(columns[c], n)) {

@@ -198,7 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
         edge_case{"shorter_than_a_record", {1, 2, 3}, 8, 0, "0:8:bytes:-"},
         edge_case{"length_beyond_the_data", repeated(3, {1, 2, 3, 4}), 100, 0, "0:100:bytes:-"},
         edge_case{"offset_beyond_the_data", {1, 2, 3, 4}, 2, 10, "0:2:bytes:-"},
-        edge_case{"header_then_equal_records", {7, 7, 7, 1, 2, 1, 2}, 2, 3, "0:2:const:-"}),
+        edge_case{"header_then_equal_records", {7, 7, 7, 1, 2, 1, 2}, 2, 3, "0:2:const:-"},
+        // Five records are too few to tell numbers or text from chance.
+        edge_case{"few_records_of_numbers",
+                  generate(5,
+                           [](records& r, draw& d, std::size_t i) {
+                             r.number(i, 4);
+                             r.text(d.word(), 6, '\0');
+                             r.number(d.engine(), 4);
+                           }),
+                  14, 0, "0:1:bytes:-,1:3:const:-,4:5:bytes:-,9:1:const:-,10:4:bytes:-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FewRecords, ZeroLengthHasNoFields) {
