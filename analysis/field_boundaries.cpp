@@ -64,6 +64,19 @@ std::optional<field> float_at(const record_view& records, std::span<const column
   return std::nullopt;
 }
 
+// A float out of line loses to one of the same size at the aligned
+// position inside it.
+std::optional<field> aligned_float_at(const record_view& records,
+                                      std::span<const column_stats> columns, std::size_t start,
+                                      std::size_t size) {
+  auto f = float_at(records, columns, start, size);
+  if (!f || start % size == 0) return f;
+  const std::size_t aligned = start + size - start % size;
+  if (aligned + size <= columns.size() && float_at(records, columns, aligned, size))
+    return std::nullopt;
+  return f;
+}
+
 // Nearly every value is at least the one before, as times logged in order.
 bool runs_forward(const record_view& records, const number_span& at) {
   std::size_t forward = 0;
@@ -165,6 +178,21 @@ std::optional<field> whole_number_at(const record_view& records,
   return std::nullopt;
 }
 
+// Out of line, an integer of `size` bytes at `start` loses to one of the
+// same size at the aligned position inside it, in either byte order: C
+// places numbers aligned, and a byte before them is a field of its own.
+bool aligned_integer_within(const record_view& records, std::span<const column_stats> columns,
+                            std::size_t start, std::size_t size) {
+  if (start % size == 0) return false;
+  const std::size_t aligned = start + size - start % size;
+  if (aligned + size > columns.size()) return false;
+  for (const bool big : byte_orders) {
+    const auto needed = integer_extent(records, columns, number_span{aligned, size, big});
+    if (needed && *needed * 2 > size) return true;
+  }
+  return false;
+}
+
 // The widest integer at `start` that needs more than half its bytes.
 std::optional<field> integer_at(const record_view& records, std::span<const column_stats> columns,
                                 std::size_t start, std::size_t end) {
@@ -172,7 +200,7 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
     if (start + size > end) continue;
     for (const bool big : byte_orders) {
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
-      if (needed && *needed * 2 > size)
+      if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -262,7 +290,7 @@ std::optional<field> float_or_time_at(const record_view& records,
   for (const std::size_t size : {8, 4}) {
     if (start + size > end) continue;
     if (auto f = time_at(records, columns, start, size)) return f;
-    if (auto f = float_at(records, columns, start, size)) return f;
+    if (auto f = aligned_float_at(records, columns, start, size)) return f;
   }
   return std::nullopt;
 }
