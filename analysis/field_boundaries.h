@@ -21,11 +21,6 @@ std::vector<field> segment_numbers(const record_view& records,
                                    std::span<const column_stats> columns, std::size_t start,
                                    std::size_t end);
 
-// Single bytes side by side as one run of opaque bytes: four or more that
-// take few values each (an identifier, a code), or two or more that take
-// any value and jump about as random bytes do.
-void join_single_bytes(std::vector<field>& fields, std::span<const column_stats> columns);
-
 // The time or float of 8 or 4 bytes that starts at `start` and ends by
 // `end`, if one reads there.
 std::optional<field> float_or_time_at(const record_view& records,

@@ -2,6 +2,7 @@
 
 #include "analysis/field_bits.h"
 #include "analysis/field_boundaries.h"
+#include "analysis/field_bytes.h"
 #include "analysis/field_columns.h"
 #include "analysis/field_roles.h"
 #include "analysis/field_text.h"

@@ -69,8 +69,8 @@ bool changes_class(const column_stats& before, const column_stats& after, std::s
 
 // Cuts [start, end) where strings start after padding, or padding before a
 // number starts after a full field, in many records, more than at the
-// columns around.
-void split_at_restarts(const record_view& records, std::span<const column_stats> columns,
+// columns around; and where letters give way to digits or back.
+void split_into_fields(const record_view& records, std::span<const column_stats> columns,
                        std::size_t start, std::size_t end, std::vector<field>& out) {
   std::vector<double> restart(end - start, 0.0);
   std::vector<double> padding(end - start, 0.0);
@@ -134,7 +134,7 @@ std::vector<field> find_text_fields(const record_view& records,
     if (!space_padded && stop - last < 8) stop = last;
     std::size_t characters = 0;
     for (std::size_t k = start; k < last; ++k) characters += mostly_characters(columns[k], n);
-    if (characters >= 2) split_at_restarts(records, columns, start, stop, found);
+    if (characters >= 2) split_into_fields(records, columns, start, stop, found);
     c = end;
   }
   return found;
