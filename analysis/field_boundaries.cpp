@@ -148,6 +148,24 @@ bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
   return true;
 }
 
+// An aligned integer whose low byte or bytes stay the same (multiples of a
+// block size, or one less), more bytes above them vary, the highest of
+// them less than the lowest, and the top bytes are zero: a block address.
+bool constant_bottomed(std::span<const column_stats> columns, const number_span& at) {
+  const auto column = [&](std::size_t i) -> const column_stats& {
+    return columns[at.big_endian ? at.start + at.size - 1 - i : at.start + i];
+  };
+  std::size_t k = 0;
+  while (k < at.size && column(k).constant()) ++k;
+  const std::size_t low = k;
+  while (k < at.size && !column(k).constant()) ++k;
+  if (low == 0 || k - low < 2 || k - low <= low || k == at.size) return false;
+  if (column(k - 1).fullness >= column(low).fullness) return false;
+  for (std::size_t i = k; i < at.size; ++i)
+    if (!column(i).constant() || column(i).low != 0) return false;
+  return true;
+}
+
 // A float or a time starts within [start + 1, end): the bytes before it
 // are not the low bytes of a number of their own.
 bool float_or_time_within(const record_view& records, std::span<const column_stats> columns,
@@ -170,10 +188,12 @@ std::optional<field> whole_number_at(const record_view& records,
   if (auto f = float_or_time_at(records, columns, start, end)) return f;
   for (const std::size_t size : {8, 4}) {
     if (start + size > end || start % size != 0) continue;
-    for (const bool big : byte_orders)
-      if (zero_topped(columns, number_span{start, size, big}) &&
+    for (const bool big : byte_orders) {
+      const number_span at{start, size, big};
+      if ((zero_topped(columns, at) || constant_bottomed(columns, at)) &&
           !float_or_time_within(records, columns, start, start + size))
         return field{start, size, integer_type(size, big, false), field_role::none};
+    }
   }
   return std::nullopt;
 }
