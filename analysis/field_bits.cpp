@@ -83,13 +83,17 @@ void join_flag_words(std::vector<field>& fields, const record_view& records) {
   }
 }
 
-void join_dependent_bytes(std::vector<field>& fields, const record_view& records) {
+void join_dependent_bytes(std::vector<field>& fields, const record_view& records,
+                          std::span<const column_stats> columns) {
   const bool big = mostly_big_endian(fields);
   const std::size_t n = records.count();
   for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
     const field& a = fields[i];
     const field& b = fields[i + 1];
     if (a.type != field_type::u8 || b.type != field_type::u8) continue;
+    // Two signals side by side (the channels of a sound) move together
+    // without being one number.
+    if (columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40) continue;
     std::vector<bool> seen_a(256), seen_b(256), seen_both(65536);
     std::size_t distinct_a = 0, distinct_b = 0, joint = 0;
     for (std::size_t r = 0; r < n; ++r) {

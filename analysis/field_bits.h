@@ -4,6 +4,7 @@
 // field.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "analysis/field_columns.h"
@@ -20,7 +21,9 @@ void join_flag_words(std::vector<field>& fields, const record_view& records);
 // Joins two single bytes side by side into one integer of two bytes (in
 // the byte order most wider numbers of the record have) where their
 // values pair up in far fewer ways than independent bytes would: the low
-// and high byte of one number, an enum's codes above 255 say.
-void join_dependent_bytes(std::vector<field>& fields, const record_view& records);
+// and high byte of one number, an enum's codes above 255 say; not where
+// both move in small steps as signals do.
+void join_dependent_bytes(std::vector<field>& fields, const record_view& records,
+                          std::span<const column_stats> columns);
 
 }  // namespace recpeek

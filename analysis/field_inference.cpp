@@ -92,7 +92,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   layout.fields = fields_of(records, columns);
   join_flag_words(layout.fields, records);
   join_single_bytes(layout.fields, columns);
-  join_dependent_bytes(layout.fields, records);
+  join_dependent_bytes(layout.fields, records, columns);
   for (field& f : layout.fields) {
     f.type = signedness_of(records, f);
     f.role = role_of(records, f);
