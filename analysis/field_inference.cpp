@@ -1,15 +1,102 @@
 #include "analysis/field_inference.h"
 
-namespace recpeek {
+#include "analysis/field_bits.h"
+#include "analysis/field_boundaries.h"
+#include "analysis/field_bytes.h"
+#include "analysis/field_columns.h"
+#include "analysis/field_roles.h"
+#include "analysis/field_text.h"
+#include "analysis/field_types.h"
 
-// A first answer that tiles the record: the whole record as opaque bytes.
+namespace recpeek {
+namespace {
+
+// Enough records for every figure the inference takes; more only cost time.
+constexpr std::size_t record_limit = 8192;
+
+void append_merging_constants(std::vector<field>& fields, const field& f) {
+  if (!fields.empty() && fields.back().type == field_type::constant &&
+      f.type == field_type::constant) {
+    fields.back().size += f.size;
+    return;
+  }
+  fields.push_back(f);
+}
+
+// The text less the one to three bytes at either end that are the top of
+// a float beside it: a float's sign and exponent, little-endian before
+// the text or big-endian after it, may read as characters. The float lies
+// within [from, to).
+field without_number_ends(const record_view& records, std::span<const column_stats> columns,
+                          field text, std::size_t from, std::size_t to) {
+  constexpr std::size_t most = 3;
+  for (std::size_t k = 1; k <= most && k + 1 < text.size; ++k)
+    for (const std::size_t size : {8, 4}) {
+      const std::size_t end = text.start + k;
+      if (end < from + size) continue;
+      const auto f = float_or_time_at(records, columns, end - size, end);
+      if (f && f->size == size && is_float(f->type) && !is_big_endian(f->type)) {
+        text.start += k;
+        text.size -= k;
+        return text;
+      }
+    }
+  for (std::size_t k = 1; k <= most && k <= text.size; ++k) {
+    const std::size_t start = text.start + text.size - k;
+    const auto f = float_or_time_at(records, columns, start, to);
+    if (f && is_float(f->type) && is_big_endian(f->type)) {
+      text.size -= k;
+      return text;
+    }
+  }
+  return text;
+}
+
+std::vector<field> fields_of(const record_view& records, std::span<const column_stats> columns) {
+  std::vector<field> fields;
+  std::size_t at = 0;
+  const auto numbers_until = [&](std::size_t end) {
+    if (at < end)
+      for (const field& f : segment_numbers(records, columns, at, end))
+        append_merging_constants(fields, f);
+  };
+  const std::vector<field> texts = find_text_fields(records, columns);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::size_t next = i + 1 < texts.size() ? texts[i + 1].start : columns.size();
+    const field text = without_number_ends(records, columns, texts[i], at, next);
+    if (text.size == 0) continue;
+    numbers_until(text.start);
+    fields.push_back(text);
+    at = text.start + text.size;
+  }
+  numbers_until(columns.size());
+  return fields;
+}
+
+}  // namespace
+
 field_layout infer_fields(std::span<const unsigned char> data, std::size_t length,
                           std::size_t offset) {
-  (void)data;
   field_layout layout;
   layout.length = length;
   layout.offset = offset;
-  if (length > 0) layout.fields.push_back(field{0, length, field_type::bytes, field_role::none});
+  if (length == 0) return layout;
+  const record_view records(data, length, offset, record_limit);
+  // Nothing varies in a single record: it is all one constant.
+  if (records.count() < 2) {
+    const field_type type = records.count() == 1 ? field_type::constant : field_type::bytes;
+    layout.fields.push_back(field{0, length, type, field_role::none});
+    return layout;
+  }
+  const std::vector<column_stats> columns = column_statistics(records);
+  layout.fields = fields_of(records, columns);
+  join_flag_words(layout.fields, records);
+  join_single_bytes(layout.fields, columns);
+  join_dependent_bytes(layout.fields, records, columns);
+  for (field& f : layout.fields) {
+    f.type = signedness_of(records, f);
+    f.role = role_of(records, f);
+  }
   return layout;
 }
 

@@ -1,6 +1,36 @@
 // Inferring the fields of fixed-length records from the bytes alone:
 // a pure function from the data, the record length and the start offset
 // to a field layout, with no I/O.
+//
+// The method is statistics over the columns of many records, with no rule
+// keyed to a format, a magic number or a file name:
+// - Each byte position of the record is a column (field_columns): how many
+//   values it takes, its entropy against random bytes', how often and how
+//   far it moves from one record to the next, its character classes.
+// - Text is a run of columns of characters and NUL or space padding
+//   (field_text), cut where strings restart after padding in many records,
+//   where padding starts before a right-justified number, and where the
+//   characters change from letters to digits; it keeps its own padding.
+// - Between texts, each position reads as the widest number that fits
+//   (field_boundaries, field_numbers): a counter (a constant step, wrapping
+//   at its width), a Unix time (seconds 1990-2040, or ms, us or ns in 64
+//   bits, moving in its lowest byte), a float whose values are of plausible
+//   size, whose high mantissa varies and whose digits are not those of two
+//   narrower fields read as one, an integer whose bytes grow less varied
+//   towards its most significant end (the byte order is the direction of
+//   that slope; bytes that only copy the sign count as its own), or an
+//   aligned quantity whose top bytes are zero; else a run of constant
+//   bytes; else one byte. A float's exponent that reads as characters
+//   beside a text goes back to the float.
+// - Integers are as wide as the bytes that vary need: high bytes constant
+//   in this file are answered as a constant beside a narrower integer.
+// - Flag words are joined whole where the bits of their bytes are set and
+//   cleared independently (field_bits); four or more small bytes in a row,
+//   or bytes that take any value and jump about, are one run of bytes.
+// - An integer is signed where its values read signed lie round zero
+//   (field_types); its role is counter, flags, enum or none (field_roles).
+// Records of zero bytes that end the data are left out, and only the first
+// records are read when there are very many.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,116 @@
+#include "analysis/field_bits.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "analysis/field_roles.h"
+#include "analysis/field_types.h"
+
+namespace recpeek {
+namespace {
+
+bool mostly_big_endian(const std::vector<field>& fields) {
+  long vote = 0;
+  for (const field& f : fields)
+    if (f.size > 1 && numeric_size(f.type) == f.size) vote += is_big_endian(f.type) ? 1 : -1;
+  return vote > 0;
+}
+
+unsigned varying_bits(const record_view& records, std::size_t column) {
+  unsigned char ever = 0, always = 0xFF;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    ever |= records.at(i, column);
+    always &= records.at(i, column);
+  }
+  return static_cast<unsigned>(std::popcount(static_cast<unsigned>(ever & ~always)));
+}
+
+bool is_integer(const field& f) {
+  return is_unsigned_integer(f.type) || is_signed_integer(f.type);
+}
+
+// Fields [first, last) are integers and constants, with `bits` bits that
+// vary in both halves of the stretch they cover (else a narrower word
+// would do).
+bool integer_bytes(const std::vector<field>& fields, std::size_t first, std::size_t last,
+                   const record_view& records, unsigned& bits) {
+  bits = 0;
+  const std::size_t middle =
+      fields[first].start +
+      (fields[last - 1].start + fields[last - 1].size - fields[first].start) / 2;
+  bool low_half = false, high_half = false;
+  for (std::size_t i = first; i < last; ++i) {
+    const field& f = fields[i];
+    if (f.type == field_type::constant) continue;
+    if (!is_integer(f)) return false;
+    for (std::size_t c = f.start; c < f.start + f.size; ++c) {
+      const unsigned b = varying_bits(records, c);
+      bits += b;
+      (c < middle ? low_half : high_half) |= b > 0;
+    }
+  }
+  return low_half && high_half;
+}
+
+bool single_bytes(const std::vector<field>& fields, std::size_t first, std::size_t end) {
+  for (std::size_t i = first; i < fields.size() && fields[i].start < end; ++i)
+    if (fields[i].type != field_type::constant && fields[i].size != 1) return false;
+  return true;
+}
+
+}  // namespace
+
+void join_flag_words(std::vector<field>& fields, const record_view& records) {
+  const bool big = mostly_big_endian(fields);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (const std::size_t size : {8, 4, 2}) {
+      const std::size_t start = fields[i].start;
+      // Packed records put words anywhere; single bytes read as one only
+      // where they are aligned or nothing wider than a byte was found.
+      if (start % size != 0 && !single_bytes(fields, i, start + size)) continue;
+      std::size_t last = i;
+      while (last < fields.size() && fields[last].start + fields[last].size <= start + size) ++last;
+      if (last == i || fields[last - 1].start + fields[last - 1].size != start + size) continue;
+      unsigned bits = 0;
+      if (!integer_bytes(fields, i, last, records, bits) || bits < 3) continue;
+      const number_span at{start, size, big};
+      if (!reads_as_flags(records, at)) continue;
+      fields[i] = field{start, size, integer_type(size, big, false), field_role::flags};
+      fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                   fields.begin() + static_cast<std::ptrdiff_t>(last));
+      break;
+    }
+  }
+}
+
+void join_dependent_bytes(std::vector<field>& fields, const record_view& records,
+                          std::span<const column_stats> columns) {
+  const bool big = mostly_big_endian(fields);
+  const std::size_t n = records.count();
+  for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+    const field& a = fields[i];
+    const field& b = fields[i + 1];
+    if (a.type != field_type::u8 || b.type != field_type::u8) continue;
+    // Two signals side by side (the channels of a sound) move together
+    // without being one number.
+    if (columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40) continue;
+    std::vector<bool> seen_a(256), seen_b(256), seen_both(65536);
+    std::size_t distinct_a = 0, distinct_b = 0, joint = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+      const unsigned x = records.at(r, a.start);
+      const unsigned y = records.at(r, b.start);
+      distinct_a += !seen_a[x];
+      distinct_b += !seen_b[y];
+      joint += !seen_both[x << 8 | y];
+      seen_a[x] = seen_b[y] = seen_both[x << 8 | y] = true;
+    }
+    // Independent bytes meet in about every pairing the records leave
+    // room for; the bytes of one number pair up far fewer ways.
+    const std::size_t room = std::min(n, distinct_a * distinct_b);
+    if (distinct_a < 2 || distinct_b < 2 || joint * 2 > room) continue;
+    fields[i] = field{a.start, 2, integer_type(2, big, false), field_role::none};
+    fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1));
+  }
+}
+
+}  // namespace recpeek

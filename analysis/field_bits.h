@@ -1,0 +1,29 @@
+// Flag words: an integer of 2, 4 or 8 bytes whose bits are set and cleared
+// independently shows, byte by byte, as small integers of few values each
+// and constant bytes where no flag is defined. Read whole they are one
+// field.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "analysis/field_columns.h"
+#include "analysis/field_layout.h"
+
+namespace recpeek {
+
+// Joins the integers and constants of each aligned stretch of 8, 4 or 2
+// bytes, widest first, that reads as flags whole, with three or more bits
+// that vary in two bytes or more, into one integer with the flags role, in
+// the byte order most wider numbers of the record have.
+void join_flag_words(std::vector<field>& fields, const record_view& records);
+
+// Joins two single bytes side by side into one integer of two bytes (in
+// the byte order most wider numbers of the record have) where their
+// values pair up in far fewer ways than independent bytes would: the low
+// and high byte of one number, an enum's codes above 255 say; not where
+// both move in small steps as signals do.
+void join_dependent_bytes(std::vector<field>& fields, const record_view& records,
+                          std::span<const column_stats> columns);
+
+}  // namespace recpeek

@@ -1,0 +1,281 @@
+#include "analysis/field_boundaries.h"
+
+#include <array>
+#include <optional>
+
+#include "analysis/field_numbers.h"
+#include "analysis/field_types.h"
+
+namespace recpeek {
+namespace {
+
+constexpr std::array<bool, 2> byte_orders{false, true};
+
+constexpr std::size_t fewest_for_numbers = 8;
+
+field_type float_type(std::size_t size, bool big_endian) {
+  if (size == 4) return big_endian ? field_type::f32be : field_type::f32le;
+  return big_endian ? field_type::f64be : field_type::f64le;
+}
+
+// Human numbers written as floats have few digits; bits that are not a
+// float of that width read as many.
+constexpr double short_digits = 6.0;
+
+bool reads_as_integer(const record_view& records, std::span<const column_stats> columns,
+                      const number_span& at) {
+  return integer_extent(records, columns, at).has_value();
+}
+
+// An eight-byte float whose more significant half is itself a float is
+// two fields, or a number beside a float, when the other half reads as a
+// number of its own or the half float is the one of few digits.
+bool halves_read_better(const record_view& records, std::span<const column_stats> columns,
+                        const number_span& at) {
+  const number_span high{at.big_endian ? at.start : at.start + 4, 4, at.big_endian};
+  const number_span low{at.big_endian ? at.start + 4 : at.start, 4, at.big_endian};
+  if (!reads_as_float(records, high)) return false;
+  if (reads_as_float(records, low)) return true;
+  // The low half of a double is all mantissa: its bytes vary together, or
+  // none of them does (a short decimal or a whole number).
+  std::size_t varying = 0;
+  for (std::size_t c = low.start; c < low.start + 4; ++c) varying += !columns[c].constant();
+  if (varying != 0 && varying != 4) return true;
+  // A double whose low half is zero in every record is a short number
+  // (a half, a whole number); one of many digits is a float beside zeros.
+  if (varying == 0 && float_digits(records, at) > 8) return true;
+  if (reads_as_integer(records, columns, low) ||
+      reads_as_integer(records, columns, number_span{low.start, 4, !low.big_endian}))
+    return true;
+  const double half_digits = float_digits(records, high);
+  return half_digits <= short_digits && half_digits + 2 < float_digits(records, at);
+}
+
+std::optional<field> float_at(const record_view& records, std::span<const column_stats> columns,
+                              std::size_t start, std::size_t size) {
+  for (const bool big : byte_orders) {
+    const number_span at{start, size, big};
+    // Values that vary do so in the high bits of the mantissa.
+    if (columns[big ? start + 1 : start + size - 2].constant()) continue;
+    if (!reads_as_float(records, at)) continue;
+    if (size == 8 && halves_read_better(records, columns, at)) continue;
+    return field{start, size, float_type(size, big), field_role::none};
+  }
+  return std::nullopt;
+}
+
+// A float out of line loses to one of the same size at the aligned
+// position inside it.
+std::optional<field> aligned_float_at(const record_view& records,
+                                      std::span<const column_stats> columns, std::size_t start,
+                                      std::size_t size) {
+  auto f = float_at(records, columns, start, size);
+  if (!f || start % size == 0) return f;
+  const std::size_t aligned = start + size - start % size;
+  if (aligned + size <= columns.size() && float_at(records, columns, aligned, size))
+    return std::nullopt;
+  return f;
+}
+
+// Nearly every value is at least the one before, as times logged in order.
+bool runs_forward(const record_view& records, const number_span& at) {
+  std::size_t forward = 0;
+  for (std::size_t i = 1; i < records.count(); ++i)
+    forward += records.number(i, at.start, at.size, at.big_endian) >=
+               records.number(i - 1, at.start, at.size, at.big_endian);
+  return forward * 10 >= (records.count() - 1) * 9;
+}
+
+std::optional<field> time_at(const record_view& records, std::span<const column_stats> columns,
+                             std::size_t start, std::size_t size) {
+  for (const bool big : byte_orders) {
+    const number_span at{start, size, big};
+    const auto unit = reads_as_time(records, at);
+    // The seconds, or finer units, of a time move from record to record.
+    const std::size_t lowest = big ? start + size - 1 : start;
+    if (!unit || columns[lowest].constant() ||
+        (start % size != 0 && !reads_as_integer(records, columns, at)))
+      continue;
+    // Positive four-byte floats read as times in seconds of some years too:
+    // they are times only when they run forward, as logged times do, and
+    // the floats would have many digits.
+    const number_span seconds{big ? start + size - 4 : start, 4, big};
+    if (*unit == time_unit::seconds && reads_as_float(records, seconds) &&
+        (float_digits(records, seconds) <= short_digits || !runs_forward(records, at)))
+      return std::nullopt;
+    return field{start, size, integer_type(size, big, false), field_role::time, *unit};
+  }
+  return std::nullopt;
+}
+
+// The integer at `start` that counts in even steps: big-endian from its
+// varying top byte, little-endian as wide as the bytes that still step
+// evenly together and vary.
+std::optional<field> counter_at(const record_view& records, std::span<const column_stats> columns,
+                                std::size_t start, std::size_t end) {
+  const auto varies = [&](std::size_t from, std::size_t to) {
+    for (std::size_t c = from; c < to; ++c)
+      if (!columns[c].constant()) return true;
+    return false;
+  };
+  for (const std::size_t size : {2, 4, 8}) {
+    if (start + size > end) break;
+    if (varies(start + size - 1, start + size) &&
+        steps_evenly(records, number_span{start, size, true}))
+      return field{start, size, integer_type(size, true, false), field_role::counter};
+  }
+  if (!steps_evenly(records, number_span{start, 1, false})) return std::nullopt;
+  std::size_t size = 1;
+  while (size < 8 && start + 2 * size <= end && varies(start + size, start + 2 * size) &&
+         steps_evenly(records, number_span{start, 2 * size, false}))
+    size *= 2;
+  return field{start, size, integer_type(size, false, false), field_role::counter};
+}
+
+// An aligned integer whose low half or more takes any value and whose top
+// bytes are zero in every record: a quantity of a wide range.
+bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
+  std::size_t k = 0;
+  const auto column = [&](std::size_t i) {
+    return columns[at.big_endian ? at.start + at.size - 1 - i : at.start + i];
+  };
+  while (k < at.size && !column(k).constant() && column(k).fullness >= 0.55) ++k;
+  if (k * 2 < at.size || k == at.size) return false;
+  // Read the other way round the top varying byte would be the low one.
+  if (column(k - 1).fullness > column(0).fullness + 0.05) return false;
+  for (std::size_t i = k; i < at.size; ++i)
+    if (!column(i).constant() || column(i).low != 0) return false;
+  return true;
+}
+
+// An aligned integer whose low byte or bytes stay the same (multiples of a
+// block size, or one less), more bytes above them vary, the highest of
+// them less than the lowest, and the top bytes are zero: a block address.
+bool constant_bottomed(std::span<const column_stats> columns, const number_span& at) {
+  const auto column = [&](std::size_t i) -> const column_stats& {
+    return columns[at.big_endian ? at.start + at.size - 1 - i : at.start + i];
+  };
+  std::size_t k = 0;
+  while (k < at.size && column(k).constant()) ++k;
+  const std::size_t low = k;
+  while (k < at.size && !column(k).constant()) ++k;
+  if (low == 0 || k - low < 2 || k - low <= low || k == at.size) return false;
+  if (column(k - 1).fullness >= column(low).fullness) return false;
+  for (std::size_t i = k; i < at.size; ++i)
+    if (!column(i).constant() || column(i).low != 0) return false;
+  return true;
+}
+
+// A float or a time starts within [start + 1, end): the bytes before it
+// are not the low bytes of a number of their own.
+bool float_or_time_within(const record_view& records, std::span<const column_stats> columns,
+                          std::size_t start, std::size_t end) {
+  for (std::size_t s = start + 1; s < end; ++s)
+    if (float_or_time_at(records, columns, s, columns.size())) return true;
+  return false;
+}
+
+// A number starts inside a run of constant bytes at `at`: an aligned one
+// whose low bytes are zero in every record, or a big-endian double whose
+// sign and exponent stay the same and whose mantissa varies right after.
+bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
+                            std::size_t at, std::size_t end);
+
+std::optional<field> whole_number_at(const record_view& records,
+                                     std::span<const column_stats> columns, std::size_t start,
+                                     std::size_t end) {
+  if (auto f = counter_at(records, columns, start, end)) return f;
+  if (auto f = float_or_time_at(records, columns, start, end)) return f;
+  for (const std::size_t size : {8, 4}) {
+    if (start + size > end || start % size != 0) continue;
+    for (const bool big : byte_orders) {
+      const number_span at{start, size, big};
+      if ((zero_topped(columns, at) || constant_bottomed(columns, at)) &&
+          !float_or_time_within(records, columns, start, start + size))
+        return field{start, size, integer_type(size, big, false), field_role::none};
+    }
+  }
+  return std::nullopt;
+}
+
+// Out of line, an integer of `size` bytes at `start` loses to one of the
+// same size at the aligned position inside it, in either byte order: C
+// places numbers aligned, and a byte before them is a field of its own.
+bool aligned_integer_within(const record_view& records, std::span<const column_stats> columns,
+                            std::size_t start, std::size_t size) {
+  if (start % size == 0) return false;
+  const std::size_t aligned = start + size - start % size;
+  if (aligned + size > columns.size()) return false;
+  for (const bool big : byte_orders) {
+    const auto needed = integer_extent(records, columns, number_span{aligned, size, big});
+    if (needed && *needed * 2 > size) return true;
+  }
+  return false;
+}
+
+// The widest integer at `start` that needs more than half its bytes.
+std::optional<field> integer_at(const record_view& records, std::span<const column_stats> columns,
+                                std::size_t start, std::size_t end) {
+  for (const std::size_t size : {8, 4, 2}) {
+    if (start + size > end) continue;
+    for (const bool big : byte_orders) {
+      const auto needed = integer_extent(records, columns, number_span{start, size, big});
+      if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size))
+        return field{start, size, integer_type(size, big, false), field_role::none};
+    }
+  }
+  return std::nullopt;
+}
+
+bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
+                            std::size_t at, std::size_t end) {
+  if (at % 4 == 0 && whole_number_at(records, columns, at, end)) return true;
+  if (at + 1 >= end || columns[at + 1].constant()) return false;
+  const auto f = float_or_time_at(records, columns, at, end);
+  return f && f->size == 8 && is_float(f->type) && is_big_endian(f->type);
+}
+
+}  // namespace
+
+std::optional<field> float_or_time_at(const record_view& records,
+                                      std::span<const column_stats> columns, std::size_t start,
+                                      std::size_t end) {
+  for (const std::size_t size : {8, 4}) {
+    if (start + size > end) continue;
+    if (auto f = time_at(records, columns, start, size)) return f;
+    if (auto f = aligned_float_at(records, columns, start, size)) return f;
+  }
+  return std::nullopt;
+}
+
+std::vector<field> segment_numbers(const record_view& records,
+                                   std::span<const column_stats> columns, std::size_t start,
+                                   std::size_t end) {
+  std::vector<field> fields;
+  // Too few records show no number: only what stays and what changes.
+  const bool numbers = records.count() >= fewest_for_numbers;
+  std::size_t s = start;
+  while (s < end) {
+    std::optional<field> f;
+    if (numbers) f = whole_number_at(records, columns, s, end);
+    if (!f && columns[s].constant()) {
+      std::size_t e = s + 1;
+      while (e < end && columns[e].constant() &&
+             !(numbers && number_inside_constant(records, columns, e, end)))
+        ++e;
+      f = field{s, e - s, field_type::constant, field_role::none};
+    }
+    if (!f && numbers) f = integer_at(records, columns, s, end);
+    if (!f && !numbers) {
+      std::size_t e = s + 1;
+      while (e < end && !columns[e].constant()) ++e;
+      f = field{s, e - s, field_type::bytes, field_role::none};
+    }
+    if (!f) f = field{s, 1, field_type::u8, field_role::none};
+    fields.push_back(*f);
+    s += f->size;
+  }
+  return fields;
+}
+
+}  // namespace recpeek

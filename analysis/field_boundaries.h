@@ -1,0 +1,30 @@
+// Where the fields between the text fields begin and end: constant runs,
+// numbers read whole (times, floats, integers of 2, 4 or 8 bytes in
+// either byte order), single bytes, and runs of bytes that take any value.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "analysis/field_columns.h"
+#include "analysis/field_layout.h"
+
+namespace recpeek {
+
+// The fields that tile [start, end) of the record, left to right: at each
+// position the widest number that reads whole, else a constant run, else
+// one byte. Integers come out unsigned; counters and times have their role
+// (and a time its unit), other integers none yet.
+std::vector<field> segment_numbers(const record_view& records,
+                                   std::span<const column_stats> columns, std::size_t start,
+                                   std::size_t end);
+
+// The time or float of 8 or 4 bytes that starts at `start` and ends by
+// `end`, if one reads there.
+std::optional<field> float_or_time_at(const record_view& records,
+                                      std::span<const column_stats> columns, std::size_t start,
+                                      std::size_t end);
+
+}  // namespace recpeek

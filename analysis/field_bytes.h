@@ -1,0 +1,19 @@
+// Runs of single bytes that are no numbers: identifiers, codes, hashes,
+// random bytes.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "analysis/field_columns.h"
+#include "analysis/field_layout.h"
+
+namespace recpeek {
+
+// Single bytes side by side as one run of opaque bytes: four or more that
+// take few values each (an identifier, a code), or two or more that take
+// any value and jump about as random bytes do, with any byte between two
+// such runs.
+void join_single_bytes(std::vector<field>& fields, std::span<const column_stats> columns);
+
+}  // namespace recpeek

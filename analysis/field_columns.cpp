@@ -1,0 +1,93 @@
+#include "analysis/field_columns.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace recpeek {
+
+record_view::record_view(std::span<const unsigned char> data, std::size_t length,
+                         std::size_t offset, std::size_t limit)
+    : length_(length) {
+  if (length == 0 || offset >= data.size()) return;
+  base_ = data.data() + offset;
+  count_ = std::min((data.size() - offset) / length, limit);
+  // Zero bytes that fill the data up to a block size after the last
+  // record are no records.
+  const auto zero = [&](std::size_t i) {
+    return std::all_of(record(i), record(i) + length, [](unsigned char b) { return b == 0; });
+  };
+  std::size_t kept = count_;
+  while (kept > 2 && zero(kept - 1)) --kept;
+  if (kept < count_ && !zero(kept - 1)) count_ = kept;
+}
+
+std::uint64_t record_view::number(std::size_t i, std::size_t start, std::size_t size,
+                                  bool big_endian) const {
+  const unsigned char* p = record(i) + start;
+  std::uint64_t value = 0;
+  for (std::size_t k = 0; k < size; ++k) value = (value << 8) | p[big_endian ? k : size - 1 - k];
+  return value;
+}
+
+namespace {
+
+// What `n` uniformly random bytes are expected to show: the entropy of
+// their expected number of distinct values.
+double uniform_entropy(std::size_t n) {
+  const double distinct = 256.0 * (1.0 - std::pow(1.0 - 1.0 / 256.0, static_cast<double>(n)));
+  return std::log2(std::max(distinct, 2.0));
+}
+
+std::size_t& class_count(column_stats& s, unsigned char b) {
+  if (b == 0) return s.zeros;
+  if (b == ' ') return s.spaces;
+  if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return s.letters;
+  if (b >= '0' && b <= '9') return s.digits;
+  if (b > ' ' && b < 0x7F) return s.other_printable;
+  if (b >= 0x80) return s.upper;
+  return s.controls;
+}
+
+}  // namespace
+
+std::vector<column_stats> column_statistics(const record_view& records) {
+  const std::size_t n = records.count();
+  std::vector<column_stats> columns(records.length());
+  if (n == 0) return columns;
+  const double full = uniform_entropy(n);
+  std::array<std::size_t, 256> histogram{};
+  for (std::size_t c = 0; c < records.length(); ++c) {
+    histogram.fill(0);
+    column_stats& s = columns[c];
+    std::size_t changes = 0;
+    std::size_t steps = 0;
+    unsigned char previous = records.at(0, c);
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char b = records.at(i, c);
+      ++histogram[b];
+      changes += b != previous;
+      steps += static_cast<std::size_t>(b > previous ? b - previous : previous - b);
+      previous = b;
+    }
+    double entropy = 0;
+    bool first = true;
+    for (unsigned v = 0; v < 256; ++v) {
+      const std::size_t k = histogram[v];
+      if (k == 0) continue;
+      ++s.distinct;
+      if (first) s.low = static_cast<unsigned char>(v);
+      first = false;
+      s.high = static_cast<unsigned char>(v);
+      const double p = static_cast<double>(k) / static_cast<double>(n);
+      entropy -= p * std::log2(p);
+      class_count(s, static_cast<unsigned char>(v)) += k;
+    }
+    s.fullness = std::min(1.0, entropy / full);
+    s.change = n > 1 ? static_cast<double>(changes) / static_cast<double>(n - 1) : 0.0;
+    s.mean_step = n > 1 ? static_cast<double>(steps) / static_cast<double>(n - 1) : 0.0;
+  }
+  return columns;
+}
+
+}  // namespace recpeek

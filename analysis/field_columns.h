@@ -1,0 +1,55 @@
+// The records seen as columns: for each byte position of the record, what
+// its byte does over the records. Every later step of the field inference
+// reads these figures rather than the bytes, except where it must decode a
+// candidate field record by record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace recpeek {
+
+// The whole records of `length` bytes from `offset` on, at most `limit` of
+// them (the first ones, so that steps from record to record are kept),
+// less the records of zero bytes that end the data after others.
+class record_view {
+ public:
+  record_view(std::span<const unsigned char> data, std::size_t length, std::size_t offset,
+              std::size_t limit);
+  std::size_t count() const { return count_; }
+  std::size_t length() const { return length_; }
+  const unsigned char* record(std::size_t i) const { return base_ + i * length_; }
+  unsigned char at(std::size_t i, std::size_t column) const { return base_[i * length_ + column]; }
+  // The `size` bytes from `start` in record `i` as an unsigned number.
+  std::uint64_t number(std::size_t i, std::size_t start, std::size_t size, bool big_endian) const;
+
+ private:
+  const unsigned char* base_ = nullptr;
+  std::size_t length_ = 0;
+  std::size_t count_ = 0;
+};
+
+struct column_stats {
+  unsigned distinct = 0;
+  unsigned char low = 0;   // smallest byte
+  unsigned char high = 0;  // largest byte
+  // Entropy of the byte over the records against what as many uniformly
+  // random bytes would show: near 1 for a byte that takes any value, near 0
+  // for one with few values.
+  double fullness = 0;
+  // Share of consecutive records where the byte differs, and how far it
+  // moves on average (about 85 for random bytes, little for a signal).
+  double change = 0;
+  double mean_step = 0;
+  // Counts of records whose byte is of each class.
+  std::size_t zeros = 0, spaces = 0, letters = 0, digits = 0, other_printable = 0;
+  std::size_t controls = 0;  // 0x01-0x1F and 0x7F
+  std::size_t upper = 0;     // 0x80 and above
+  bool constant() const { return distinct == 1; }
+};
+
+std::vector<column_stats> column_statistics(const record_view& records);
+
+}  // namespace recpeek

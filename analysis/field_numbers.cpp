@@ -1,0 +1,171 @@
+#include "analysis/field_numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace recpeek {
+namespace {
+
+// Byte `k` of the number, 0 being the least significant.
+std::size_t column_of(const number_span& at, std::size_t k) {
+  return at.big_endian ? at.start + at.size - 1 - k : at.start + k;
+}
+
+// Byte k repeats the sign of byte k-1 in every record.
+bool copies_sign(const record_view& records, const number_span& at, std::size_t k) {
+  const std::size_t here = column_of(at, k);
+  const std::size_t below = column_of(at, k - 1);
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const unsigned char expected = records.at(i, below) >= 0x80 ? 0xFF : 0x00;
+    if (records.at(i, here) != expected) return false;
+  }
+  return true;
+}
+
+double decoded(const record_view& records, std::size_t i, const number_span& at) {
+  const std::uint64_t raw = records.number(i, at.start, at.size, at.big_endian);
+  if (at.size == 4) return std::bit_cast<float>(static_cast<std::uint32_t>(raw));
+  return std::bit_cast<double>(raw);
+}
+
+bool plausible_float(double x, std::size_t size) {
+  if (x == 0) return true;
+  if (!std::isfinite(x)) return false;
+  const double magnitude = std::fabs(x);
+  // Integers misread as floats land far out, text read as floats too; the
+  // narrower float is met more often by chance, so its range is tighter.
+  if (size == 4) return magnitude >= 1e-6 && magnitude <= 1e10;
+  return magnitude >= 1e-30 && magnitude <= 1e30;
+}
+
+std::size_t significant_digits(const char* begin, const char* end) {
+  std::size_t digits = 0;
+  std::size_t pending_zeros = 0;
+  bool leading = true;
+  for (const char* p = begin; p < end && *p != 'e'; ++p) {
+    if (*p < '0' || *p > '9') continue;
+    if (*p == '0') {
+      if (!leading) ++pending_zeros;
+      continue;
+    }
+    leading = false;
+    digits += pending_zeros + 1;
+    pending_zeros = 0;
+  }
+  return digits;
+}
+
+}  // namespace
+
+std::optional<std::size_t> integer_extent(const record_view& records,
+                                          std::span<const column_stats> columns,
+                                          const number_span& at) {
+  // Bytes above `top` that only repeat the sign of the one below.
+  std::size_t top = at.size - 1;
+  while (top > 0 && !columns[column_of(at, top)].constant() && copies_sign(records, at, top)) --top;
+  const std::size_t varying_to = top;
+  const bool sign_copied = top + 1 < at.size && !columns[column_of(at, top + 1)].constant();
+  while (top > 0 && columns[column_of(at, top)].constant()) --top;
+  // One varying byte and its sign copied above it: a small signed number.
+  if (top == 0) return sign_copied && top == varying_to ? std::optional(at.size) : std::nullopt;
+  for (std::size_t k = top + 1; k <= varying_to; ++k) {
+    const column_stats& c = columns[column_of(at, k)];
+    // A high byte that stays the same in this file: zero or all ones, or,
+    // right above the varying ones of a wide number, anything.
+    const bool sign_like = c.low == 0x00 || c.low == 0xFF;
+    if (!sign_like && !(k == top + 1 && at.size == 8)) return std::nullopt;
+  }
+  double lowest = 1.0;
+  for (std::size_t k = 0; k < top; ++k) {
+    const column_stats& c = columns[column_of(at, k)];
+    if (c.constant() || c.fullness < 0.55) return std::nullopt;
+    lowest = std::min(lowest, c.fullness);
+  }
+  // Few records leave the entropy of a byte uncertain: the top byte must
+  // stand out from the noise.
+  const double margin = std::max(0.1, 1.0 / std::sqrt(static_cast<double>(records.count())));
+  if (columns[column_of(at, top)].fullness > lowest - margin) return std::nullopt;
+  const std::size_t needed = sign_copied ? at.size : top + 1;
+  return needed;
+}
+
+bool reads_as_float(const record_view& records, const number_span& at) {
+  const std::size_t n = records.count();
+  const std::size_t allowed = n / 20;
+  std::size_t implausible = 0;
+  std::size_t zeros = 0;
+  double first = 0;
+  bool varies = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = decoded(records, i, at);
+    if (!plausible_float(x, at.size) && ++implausible > allowed) return false;
+    zeros += x == 0;
+    if (i == 0) first = x;
+    varies = varies || x != first;
+  }
+  return varies && zeros * 5 < n * 4;
+}
+
+double float_digits(const record_view& records, const number_span& at) {
+  const std::size_t n = records.count();
+  if (n == 0) return 0;
+  std::size_t total = 0;
+  std::array<char, 64> text{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = decoded(records, i, at);
+    const auto result =
+        at.size == 4 ? std::to_chars(text.data(), text.data() + text.size(), static_cast<float>(x))
+                     : std::to_chars(text.data(), text.data() + text.size(), x);
+    total += significant_digits(text.data(), result.ptr);
+  }
+  return static_cast<double>(total) / static_cast<double>(n);
+}
+
+bool steps_evenly(const record_view& records, const number_span& at) {
+  const std::size_t n = records.count();
+  if (n < 3) return false;
+  const std::uint64_t mask =
+      at.size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * at.size)) - 1;
+  std::uint64_t previous = records.number(0, at.start, at.size, at.big_endian);
+  const std::uint64_t step =
+      (records.number(1, at.start, at.size, at.big_endian) - previous) & mask;
+  if (step == 0) return false;
+  for (std::size_t i = 1; i < n; ++i) {
+    const std::uint64_t v = records.number(i, at.start, at.size, at.big_endian);
+    if (((v - previous) & mask) != step) return false;
+    previous = v;
+  }
+  return true;
+}
+
+std::optional<time_unit> reads_as_time(const record_view& records, const number_span& at) {
+  constexpr std::uint64_t from = 631152000;  // 1990-01-01
+  constexpr std::uint64_t to = 2208988800;   // 2040-01-01
+  constexpr std::array<std::pair<time_unit, std::uint64_t>, 4> units{{
+      {time_unit::seconds, 1},
+      {time_unit::milliseconds, 1000},
+      {time_unit::microseconds, 1000000},
+      {time_unit::nanoseconds, 1000000000},
+  }};
+  const std::size_t n = records.count();
+  if (n < 2) return std::nullopt;
+  std::uint64_t low = UINT64_MAX;
+  std::uint64_t high = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t v = records.number(i, at.start, at.size, at.big_endian);
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  if (low == high) return std::nullopt;
+  for (const auto& [unit, scale] : units) {
+    if (at.size == 4 && unit != time_unit::seconds) break;
+    if (low >= from * scale && high <= to * scale) return unit;
+  }
+  return std::nullopt;
+}
+
+}  // namespace recpeek

@@ -1,0 +1,143 @@
+#include "analysis/field_text.h"
+
+namespace recpeek {
+namespace {
+
+double share(std::size_t count, std::size_t n) {
+  return static_cast<double>(count) / static_cast<double>(n);
+}
+
+bool holds_text(const column_stats& c, std::size_t n) {
+  return c.controls == 0 && share(c.upper, n) <= 0.25;
+}
+
+bool mostly_characters(const column_stats& c, std::size_t n) {
+  return !c.constant() && share(c.letters + c.digits + c.other_printable + c.upper, n) >= 0.5;
+}
+
+bool is_pad(unsigned char b) {
+  return b == 0 || b == ' ';
+}
+
+// The share of records where a string begins at `column` right after
+// padding: a left-justified field starts there, unless words inside one
+// string do it now and then, at many columns.
+double restarts(const record_view& records, std::size_t column) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < records.count(); ++i)
+    count += is_pad(records.at(i, column - 1)) && !is_pad(records.at(i, column));
+  return share(count, records.count());
+}
+
+bool numeric(unsigned char b) {
+  return (b >= '0' && b <= '9') || b == '-' || b == '+' || b == '.';
+}
+
+// The share of records where padding begins at `column` after a character
+// and a number follows it before `end`: a number right-justified in its
+// field starts there after a full field. Text is left-justified: a string
+// that ends there is followed by padding or by the next field's text.
+double right_justified_starts(const record_view& records, std::size_t column, std::size_t end) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    if (is_pad(records.at(i, column - 1)) || !is_pad(records.at(i, column))) continue;
+    std::size_t next = column + 1;
+    while (next < end && is_pad(records.at(i, next))) ++next;
+    count += next < end && numeric(records.at(i, next));
+  }
+  return share(count, records.count());
+}
+
+// Whether the figure at `c` stands out from the columns around it.
+bool peaks(const std::vector<double>& r, std::size_t c) {
+  constexpr double least = 0.1;
+  if (r[c] < least) return false;
+  for (std::size_t k = c >= 2 ? c - 2 : 0; k <= c + 2 && k < r.size(); ++k)
+    if (k != c && r[c] < 2 * r[k]) return false;
+  return true;
+}
+
+// Letters in one column and none but digits in the next, or the other way
+// round: a number's field beside a word's.
+bool changes_class(const column_stats& before, const column_stats& after, std::size_t n) {
+  const auto wordy = [n](const column_stats& c) { return c.letters * 10 >= n * 3; };
+  const auto numeric_only = [n](const column_stats& c) {
+    return c.letters == 0 && c.digits * 2 >= n;
+  };
+  return (wordy(before) && numeric_only(after)) || (numeric_only(before) && wordy(after));
+}
+
+// Cuts [start, end) where strings start after padding, or padding before a
+// number starts after a full field, in many records, more than at the
+// columns around; and where letters give way to digits or back.
+void split_into_fields(const record_view& records, std::span<const column_stats> columns,
+                       std::size_t start, std::size_t end, std::vector<field>& out) {
+  std::vector<double> restart(end - start, 0.0);
+  std::vector<double> padding(end - start, 0.0);
+  for (std::size_t c = start + 1; c < end; ++c) {
+    restart[c - start] = restarts(records, c);
+    padding[c - start] = right_justified_starts(records, c, end);
+  }
+  std::size_t from = start;
+  for (std::size_t c = start + 1; c < end; ++c) {
+    if (!peaks(restart, c - start) && !peaks(padding, c - start) &&
+        !changes_class(columns[c - 1], columns[c], records.count()))
+      continue;
+    out.push_back(field{from, c - from, field_type::text, field_role::none});
+    from = c;
+  }
+  out.push_back(field{from, end - from, field_type::text, field_role::none});
+}
+
+}  // namespace
+
+std::vector<field> find_text_fields(const record_view& records,
+                                    std::span<const column_stats> columns) {
+  std::vector<field> found;
+  const std::size_t n = records.count();
+  // Too few records tell characters from bytes that happen to be printable.
+  if (n < 8) return found;
+  std::size_t c = 0;
+  while (c < columns.size()) {
+    if (!holds_text(columns[c], n)) {
+      ++c;
+      continue;
+    }
+    std::size_t end = c;
+    while (end < columns.size() && holds_text(columns[end], n)) ++end;
+    // Constant padding or codes before the characters are a constant of
+    // their own, unless the characters are numbers right-justified after
+    // that padding; constant characters may begin the text.
+    std::size_t start = c;
+    while (start < end && columns[start].constant() &&
+           (columns[start].zeros == n || columns[start].spaces == n))
+      ++start;
+    if (start < end && start > c && columns[c].spaces == n && columns[start].letters == 0 &&
+        columns[start].digits > 0)
+      start = c;
+    // Constant bytes after the last varying column belong to the text only
+    // as its own padding: spaces, or many NULs. Fewer NULs than the widest
+    // alignment are as likely the padding before the next field.
+    std::size_t last = end;
+    while (last > start && columns[last - 1].constant()) --last;
+    std::size_t spaces = 0, zeros = 0;
+    for (std::size_t k = start; k < last; ++k) {
+      spaces += columns[k].spaces;
+      zeros += columns[k].zeros;
+    }
+    const bool space_padded = spaces > zeros;
+    std::size_t stop = last;
+    const auto padding = [&](const column_stats& col) {
+      return space_padded ? col.spaces == n : col.zeros == n;
+    };
+    while (stop < end && padding(columns[stop])) ++stop;
+    if (!space_padded && stop - last < 8) stop = last;
+    std::size_t characters = 0;
+    for (std::size_t k = start; k < last; ++k) characters += mostly_characters(columns[k], n);
+    if (characters >= 2) split_into_fields(records, columns, start, stop, found);
+    c = end;
+  }
+  return found;
+}
+
+}  // namespace recpeek

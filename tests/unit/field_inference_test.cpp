@@ -1,0 +1,251 @@
+// The fields inferred from generated records: each kind of content the
+// inference reads (counters, times, text padded with NUL or space, floats,
+// big-endian integers, enums, flags, constant padding, random bytes), and
+// the edges where there is too little to read.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/field_inference.h"
+#include "tests/fields_corpus/fields_manifest.h"
+
+namespace recpeek {
+namespace {
+
+// Bytes appended record by record, field by field.
+class records {
+ public:
+  void number(std::uint64_t value, std::size_t size, bool big_endian = false) {
+    for (std::size_t k = 0; k < size; ++k) {
+      const std::size_t shift = 8 * (big_endian ? size - 1 - k : k);
+      bytes_.push_back(static_cast<unsigned char>(value >> shift));
+    }
+  }
+  void f32(float value, bool big_endian = false) {
+    number(std::bit_cast<std::uint32_t>(value), 4, big_endian);
+  }
+  void f64(double value, bool big_endian = false) {
+    number(std::bit_cast<std::uint64_t>(value), 8, big_endian);
+  }
+  void text(const std::string& s, std::size_t size, char pad) {
+    for (std::size_t k = 0; k < size; ++k)
+      bytes_.push_back(static_cast<unsigned char>(k < s.size() ? s[k] : pad));
+  }
+  const std::vector<unsigned char>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<unsigned char> bytes_;
+};
+
+const std::vector<std::string> words{"amber", "birch", "cedar", "dune", "ember", "fjord",
+                                     "grove", "heath", "islet", "jade", "knoll", "larch",
+                                     "moor",  "nook",  "oasis", "pine", "quay",  "ridge"};
+
+// The generator's raw output only: its distributions differ from one
+// standard library to the next.
+struct draw {
+  std::mt19937 engine{17};
+  std::uint64_t below(std::uint64_t n) { return engine() % n; }
+  const std::string& word() { return words[below(words.size())]; }
+  // A word, or now and then several joined, cut to the field's size.
+  std::string name(std::size_t size) {
+    std::string s = word();
+    while (below(3) == 0) s += "_" + word();
+    return s.substr(0, size);
+  }
+  // A price of two decimals between 1 and about 1000.
+  double price() { return static_cast<double>(100 + below(100000)) / 100.0; }
+};
+
+using filler = std::function<void(records&, draw&, std::size_t)>;
+
+std::vector<unsigned char> generate(std::size_t count, const filler& fill) {
+  records r;
+  draw d;
+  for (std::size_t i = 0; i < count; ++i) fill(r, d, i);
+  return r.bytes();
+}
+
+struct layout_case {
+  const char* name;
+  std::size_t length;
+  filler fill;
+  const char* fields;
+};
+
+void PrintTo(const layout_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class InferredLayout : public ::testing::TestWithParam<layout_case> {};
+
+TEST_P(InferredLayout, IsTheGeneratedOne) {
+  const layout_case& c = GetParam();
+  const std::vector<unsigned char> data = generate(400, c.fill);
+  ASSERT_EQ(data.size(), 400 * c.length);
+  const field_layout layout = infer_fields(data, c.length, 0);
+  EXPECT_EQ(format_field_list(layout.fields), c.fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InferredLayout,
+    ::testing::Values(layout_case{"counter_text_price", 24,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.number(70000 + 300 * i, 4);
+                                    r.text(d.name(12), 12, '\0');
+                                    r.f64(d.price());
+                                  },
+                                  "0:4:u32le:counter,4:12:text:-,16:8:f64le:-"},
+                      layout_case{"big_endian_time_float_u16", 12,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.number(1500000000 + 60 * i + d.below(30), 4, true);
+                                    r.f32(static_cast<float>(d.price()), true);
+                                    r.number(d.below(20000), 2, true);
+                                    r.number(0, 2);
+                                  },
+                                  "0:4:u32be:time,4:4:f32be:-,8:2:u16be:-,10:2:const:-"},
+                      layout_case{"enum_padding_signed", 8,
+                                  [](records& r, draw& d, std::size_t) {
+                                    const unsigned char kinds[] = {3, 7, 12};
+                                    r.number(kinds[d.below(3)], 1);
+                                    r.number(0, 3);
+                                    r.number(static_cast<std::uint32_t>(
+                                                 static_cast<std::int32_t>(d.below(2001)) - 1000),
+                                             4);
+                                  },
+                                  "0:1:u8:enum,1:3:const:-,4:4:i32le:-"},
+                      layout_case{"space_padded_text_and_milliseconds", 24,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.text(d.name(16), 16, ' ');
+                                    r.number(1600000000000 + 1000 * i + d.below(1000), 8);
+                                  },
+                                  "0:16:text:-,16:8:u64le:time"},
+                      layout_case{"two_texts_side_by_side", 20,
+                                  [](records& r, draw& d, std::size_t) {
+                                    r.text(d.name(10), 10, '\0');
+                                    r.text(d.name(10), 10, '\0');
+                                  },
+                                  "0:10:text:-,10:10:text:-"},
+                      // A few bytes of padding after the longest string may as well be
+                      // the padding before the next field: they are a constant.
+                      layout_case{"short_words_then_padding", 8,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.text(d.word(), 6, '\0');
+                                    r.number(3 * i % 256, 2);
+                                  },
+                                  "0:5:text:-,5:1:const:-,6:1:u8:counter,7:1:const:-"},
+                      layout_case{"narrow_counter_and_its_zero_top", 8,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.number(5 * i, 4);
+                                    r.number(d.engine(), 4);
+                                  },
+                                  "0:2:u16le:counter,2:2:const:-,4:4:bytes:-"},
+                      layout_case{"flags_and_float", 8,
+                                  [](records& r, draw& d, std::size_t) {
+                                    r.number((d.below(2) ? 0x01 : 0) | (d.below(2) ? 0x08 : 0) |
+                                                 (d.below(2) ? 0x40 : 0),
+                                             1);
+                                    r.number(0, 3);
+                                    r.f32(static_cast<float>(d.price()));
+                                  },
+                                  "0:1:u8:flags,1:3:const:-,4:4:f32le:-"},
+                      layout_case{"random_bytes", 16,
+                                  [](records& r, draw& d, std::size_t) {
+                                    for (int k = 0; k < 4; ++k) r.number(d.engine(), 4);
+                                  },
+                                  "0:16:bytes:-"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With too little data the answer still tiles the record.
+struct edge_case {
+  const char* name;
+  std::vector<unsigned char> data;
+  std::size_t length;
+  std::size_t offset;
+  const char* fields;
+};
+
+void PrintTo(const edge_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FewRecords : public ::testing::TestWithParam<edge_case> {};
+
+TEST_P(FewRecords, GiveTheWholeRecord) {
+  const edge_case& c = GetParam();
+  const field_layout layout = infer_fields(c.data, c.length, c.offset);
+  EXPECT_EQ(layout.length, c.length);
+  EXPECT_EQ(layout.offset, c.offset);
+  EXPECT_EQ(format_field_list(layout.fields), c.fields);
+}
+
+std::vector<unsigned char> repeated(std::size_t count, const std::vector<unsigned char>& record) {
+  std::vector<unsigned char> data;
+  for (std::size_t i = 0; i < count; ++i) data.insert(data.end(), record.begin(), record.end());
+  return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FewRecords,
+    ::testing::Values(
+        edge_case{"one_record_is_constant", {1, 2, 3, 4, 5, 6}, 6, 0, "0:6:const:-"},
+        edge_case{"all_records_equal", repeated(50, {9, 0, 'a', 'b', 0xFF}), 5, 0, "0:5:const:-"},
+        edge_case{"shorter_than_a_record", {1, 2, 3}, 8, 0, "0:8:bytes:-"},
+        edge_case{"length_beyond_the_data", repeated(3, {1, 2, 3, 4}), 100, 0, "0:100:bytes:-"},
+        edge_case{"offset_beyond_the_data", {1, 2, 3, 4}, 2, 10, "0:2:bytes:-"},
+        edge_case{"header_then_equal_records", {7, 7, 7, 1, 2, 1, 2}, 2, 3, "0:2:const:-"},
+        // Five records are too few to tell numbers or text from chance.
+        edge_case{"few_records_of_numbers",
+                  generate(5,
+                           [](records& r, draw& d, std::size_t i) {
+                             r.number(i, 4);
+                             r.text(d.word(), 6, '\0');
+                             r.number(d.engine(), 4);
+                           }),
+                  14, 0, "0:1:bytes:-,1:3:const:-,4:5:bytes:-,9:1:const:-,10:4:bytes:-"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FewRecords, ZeroLengthHasNoFields) {
+  EXPECT_TRUE(infer_fields(std::vector<unsigned char>{1, 2, 3}, 0, 0).fields.empty());
+}
+
+// Records of one byte, two records, and a last record cut short: whatever
+// is found tiles the record, and the same bytes give the same answer.
+TEST(InferredLayoutShape, TilesTheRecordAndRepeats) {
+  const std::vector<std::vector<unsigned char>> inputs{
+      generate(300, [](records& r, draw& d, std::size_t) { r.number(d.below(4), 1); }),
+      generate(2,
+               [](records& r, draw& d, std::size_t i) {
+                 r.number(i, 4);
+                 r.text(d.word(), 8, '\0');
+               }),
+      generate(101, [](records& r, draw& d, std::size_t i) {
+        r.number(i, 2, true);
+        r.f64(d.price());
+        r.number(d.engine(), 3);
+      })};
+  const std::size_t lengths[] = {1, 12, 13};
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    std::vector<unsigned char> data = inputs[k];
+    data.resize(data.size() - (k == 2 ? 5 : 0));
+    const field_layout layout = infer_fields(data, lengths[k], 0);
+    std::size_t at = 0;
+    for (const field& f : layout.fields) {
+      EXPECT_EQ(f.start, at) << k;
+      EXPECT_GT(f.size, 0u) << k;
+      at += f.size;
+    }
+    EXPECT_EQ(at, lengths[k]) << k;
+    EXPECT_EQ(format_field_list(infer_fields(data, lengths[k], 0).fields),
+              format_field_list(layout.fields))
+        << k;
+  }
+}
+
+}  // namespace
+}  // namespace recpeek
