@@ -1,0 +1,15 @@
+#include <cstdio>
+#include <span>
+
+#include "driver/standard_descriptors.h"
+#include "fields/program.h"
+
+int main(int argc, char** argv) {
+  if (!recpeek::open_closed_standard_descriptors()) {
+    std::fputs("recpeek-fields: cannot open /dev/null\n", stderr);
+    return recpeek::FIELDS_TROUBLE;
+  }
+  std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0),
+                                         static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  return recpeek::run_fields(arguments, recpeek::fields_io{});
+}

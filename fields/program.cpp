@@ -1,0 +1,109 @@
+#include "fields/program.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "companion/shell_quote.h"
+#include "driver/input.h"
+#include "fields/c_declaration.h"
+#include "fields/csv_export.h"
+#include "fields/kaitai_description.h"
+#include "fields/options.h"
+#include "fields/report.h"
+
+namespace recpeek {
+
+namespace {
+
+int complain(const fields_io& io, const std::string& message, int status) {
+  std::fprintf(io.standard_error, "recpeek-fields: %s\n", message.c_str());
+  return status;
+}
+
+std::string cannot_write() {
+  return std::string("cannot write the report: ") + std::strerror(errno);
+}
+
+// A full disk or a closed pipe must not pass for a report.
+int print(const fields_io& io, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), io.standard_output);
+  if (std::fflush(io.standard_output) != 0 || std::ferror(io.standard_output))
+    return complain(io, cannot_write(), FIELDS_TROUBLE);
+  return FIELDS_FOUND;
+}
+
+std::string input_title(const fields_options& options) {
+  return options.file_name ? shell_word(*options.file_name) : "standard input";
+}
+
+int print_csv(const fields_io& io, const fields_options& options, const field_layout& layout,
+              std::span<const unsigned char> data, std::FILE* stream) {
+  csv_export_result result = export_csv(layout, data, stream, io.standard_output);
+  errno = result.error;
+  switch (result.result) {
+    case csv_export_result::outcome::read_failed:
+      return complain(io, "cannot read " + input_title(options) + ": " + std::strerror(errno),
+                      FIELDS_TROUBLE);
+    case csv_export_result::outcome::write_failed:
+      return complain(io, cannot_write(), FIELDS_TROUBLE);
+    case csv_export_result::outcome::done:
+      break;
+  }
+  // The rows are all there; the few bytes that make no record are only told.
+  if (result.short_record > 0)
+    complain(io,
+             "the last record is short: " + std::to_string(result.short_record) + " of " +
+                 std::to_string(layout.length) + " bytes, not decoded",
+             FIELDS_FOUND);
+  return FIELDS_FOUND;
+}
+
+}  // namespace
+
+int run_fields(std::span<const char* const> arguments, const fields_io& io) {
+  parsed_fields_options parsed = parse_fields_options(arguments);
+  if (!parsed.error.empty()) return complain(io, parsed.error + " (see --help)", FIELDS_TROUBLE);
+  const fields_options& options = parsed.options;
+  if (options.action == fields_action::help) return print(io, fields_usage());
+  if (options.action == fields_action::version)
+    return print(io, std::string("recpeek-fields ") + RECPEEK_VERSION + "\n");
+
+  file_handle file;
+  std::FILE* stream = io.standard_input;
+  if (options.file_name) {
+    file = open_data_file(options.file_name->c_str());
+    if (!file)
+      return complain(io, "cannot open " + input_title(options) + ": " + std::strerror(errno),
+                      FIELDS_TROUBLE);
+    stream = file.get();
+  }
+  std::vector<unsigned char> buffer(LOAD_LIMIT);
+  std::optional<std::size_t> size =
+      read_input(stream, std::span<unsigned char, LOAD_LIMIT>(buffer.data(), LOAD_LIMIT));
+  if (!size)
+    return complain(io, "cannot read " + input_title(options) + ": " + std::strerror(errno),
+                    FIELDS_TROUBLE);
+  std::span<const unsigned char> data(buffer.data(), *size);
+
+  placement_answer answer = place_records(options.length, options.offset, data, io.rank);
+  if (!answer.placement) return complain(io, answer.reason, FIELDS_NO_RECORDS);
+  const field_layout layout = io.infer(data, answer.placement->length, answer.placement->offset);
+
+  switch (options.format) {
+    case fields_format::porcelain:
+      return print(io, fields_porcelain(layout));
+    case fields_format::c:
+      return print(io, c_declaration(layout));
+    case fields_format::ksy:
+      return print(io, kaitai_description(layout, data));
+    case fields_format::csv:
+      return print_csv(io, options, layout, data, stream);
+    case fields_format::table:
+      break;
+  }
+  return print(io, fields_table(layout, data));
+}
+
+}  // namespace recpeek
