@@ -67,7 +67,7 @@ std::string c_declaration(const field_layout& layout) {
   if (packed) text += "#pragma pack(push, 1)\n";
   text += "struct record {\n";
   for (std::size_t i = 0; i < members.size(); ++i)
-    text += "  " + members[i] + std::string(width - members[i].size() + 1, ' ') +
+    text += "  " + members[i] + std::string(width - members[i].size() + 2, ' ') +
             comment(layout.fields[i]) + "\n";
   text += "};\n";
   if (packed) text += "#pragma pack(pop)\n";
