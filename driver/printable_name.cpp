@@ -1,13 +1,10 @@
 #include "driver/printable_name.h"
 
+#include "driver/escaped_characters.h"
 #include "driver/name_characters.h"
 
 namespace recpeek {
 namespace {
-
-bool is_control(char32_t ch) {
-  return ch < 0x20 || (ch >= 0x7f && ch < 0xa0);
-}
 
 void append_escaped(std::string& out, char byte) {
   auto value = static_cast<unsigned char>(byte);
@@ -35,7 +32,7 @@ std::string printable_name(std::string_view name) {
       continue;
     }
     std::string_view bytes = name.substr(at, length);
-    if (is_control(ch)) {
+    if (escaped_in_names(ch)) {
       for (char byte : bytes) append_escaped(out, byte);
     } else {
       out += bytes;

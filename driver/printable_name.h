@@ -6,11 +6,12 @@
 
 namespace recpeek {
 
-// `name` as typed, except that each byte that would act on a terminal
-// rather than show is written as a backslash and three octal digits (ESC
-// as \033): C0 controls, DEL, C1 controls, and bytes that are not valid in
-// the encoding of the locale's character type. A backslash stays as it is,
-// so that a name without such bytes is written exactly as typed.
+// `name` as typed, except that each byte of a character that would act on a
+// terminal or show as nothing is written as a backslash and three octal
+// digits (ESC as \033, U+202E as \342\200\256): the characters of
+// escaped_in_names, and bytes that are not valid in the encoding of the
+// locale's character type. A backslash stays as it is, so that a name
+// without such bytes is written exactly as typed.
 std::string printable_name(std::string_view name);
 
 }  // namespace recpeek

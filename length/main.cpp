@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
     return recpeek::FINDER_TROUBLE;
   }
   recpeek::finder_io io;
-  io.launch_viewer = recpeek::system_viewer_launcher(argc > 0 ? argv[0] : nullptr, stderr);
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
+  io.launch_viewer = recpeek::system_viewer_launcher(argv0, stderr);
+  io.commands = recpeek::system_command_style(argv0);
   std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0),
                                          static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   return recpeek::run_finder(arguments, io);

@@ -42,6 +42,7 @@ parsed_finder_options parse_finder_options(std::span<const char* const> argument
     if (!is_option) {
       if (input_seen) return usage_error("one input at most, not also " + shell_word(argument));
       input_seen = true;
+      options.input_named = true;
       // "-" is standard input, which is also what no name at all gives.
       if (argument != "-") options.file_name = std::string(argument);
       continue;
@@ -79,7 +80,8 @@ parsed_finder_options parse_finder_options(std::span<const char* const> argument
 std::string_view finder_usage() {
   return "Usage: recpeek-length [-n COUNT] [--porcelain] [--view] [--help] [--version] [FILE | -]\n"
          "Find the record length and start offset of a file of fixed-length records\n"
-         "from its first 64000 bytes (standard input when FILE is - or absent).\n"
+         "from its first 64000 bytes (standard input when FILE is - or absent; a\n"
+         "terminal there is read only when FILE is -).\n"
          "\n"
          "  -n COUNT     show the best COUNT candidates (default 5, at most 1000)\n"
          "  --porcelain  print LENGTH<TAB>OFFSET<TAB>CONFIDENCE lines for scripts\n"
@@ -88,6 +90,11 @@ std::string_view finder_usage() {
          "  --version    show the version and exit\n"
          "\n"
          "Exit status: 0 records found, 1 no record structure, 2 usage or input error.\n";
+}
+
+std::string_view finder_usage_line() {
+  std::string_view usage = finder_usage();
+  return usage.substr(0, usage.find('\n'));
 }
 
 }  // namespace recpeek

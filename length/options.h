@@ -20,6 +20,7 @@ struct finder_options {
   std::size_t count = DEFAULT_CANDIDATE_COUNT;
   bool porcelain = false;
   std::optional<std::string> file_name;  // none: standard input
+  bool input_named = false;              // a FILE or "-" was given
 };
 
 struct parsed_finder_options {
@@ -32,5 +33,8 @@ struct parsed_finder_options {
 parsed_finder_options parse_finder_options(std::span<const char* const> arguments);
 
 std::string_view finder_usage();
+
+// Its first line: "Usage: recpeek-length ...", without the line end.
+std::string_view finder_usage_line();
 
 }  // namespace recpeek

@@ -6,19 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "companion/messages.h"
+#include "companion/shell_quote.h"
 #include "driver/input.h"
 #include "length/options.h"
 #include "length/report.h"
-#include "companion/shell_quote.h"
 #include "length/view_command.h"
 
 namespace recpeek {
 
 namespace {
 
+constexpr std::string_view PROGRAM = "recpeek-length";
+
 int complain(const finder_io& io, const std::string& message, int status) {
-  std::fprintf(io.standard_error, "recpeek-length: %s\n", message.c_str());
-  return status;
+  return recpeek::complain(io.standard_error, PROGRAM, message, status);
 }
 
 // A full disk or a closed pipe must not pass for a report.
@@ -44,6 +46,9 @@ int run_finder(std::span<const char* const> arguments, const finder_io& io) {
   if (options.action == finder_action::version)
     return print(io, std::string("recpeek-length ") + RECPEEK_VERSION + "\n");
 
+  if (refuse_terminal_input(io.standard_input, options.input_named, io.is_terminal, PROGRAM,
+                            finder_usage_line(), io.standard_error))
+    return FINDER_TROUBLE;
   file_handle file;
   std::FILE* stream = io.standard_input;
   if (options.file_name) {
@@ -79,7 +84,7 @@ int run_finder(std::span<const char* const> arguments, const finder_io& io) {
     return io.launch_viewer(view_request{stream, start, data, best});
   }
   if (options.porcelain) return print(io, porcelain_report(candidates));
-  return print(io, human_report(candidates, options.file_name));
+  return print(io, human_report(candidates, options.file_name, io.commands));
 }
 
 }  // namespace recpeek

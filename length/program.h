@@ -7,6 +7,8 @@
 #include <span>
 
 #include "analysis/rank.h"
+#include "companion/terminal_input.h"
+#include "length/view_command.h"
 #include "length/viewer_launch.h"
 
 namespace recpeek {
@@ -22,7 +24,9 @@ struct finder_io {
   std::FILE* standard_output = stdout;
   std::FILE* standard_error = stderr;
   ranking_function rank = rank_record_lengths;
+  terminal_test is_terminal = recpeek::is_terminal;
   viewer_launcher launch_viewer;
+  command_style commands;  // how the printed command starts the viewer
 };
 
 // `arguments` are those after the program's name.

@@ -34,11 +34,15 @@ std::string table_row(const length_candidate& candidate) {
   return text + "\n";
 }
 
-std::string how_to_view(const length_candidate& best, const std::optional<std::string>& file_name) {
-  std::optional<std::string> command = view_command(file_name, best);
-  if (!command)
+std::string how_to_view(const length_candidate& best, const std::optional<std::string>& file_name,
+                        const command_style& style) {
+  if (!viewer_can_show(best))
     return "The viewer cannot show records of " + std::to_string(best.length) +
            " bytes: its longest is " + std::to_string(MAX_RECORD_LENGTH) + ".\n";
+  std::optional<std::string> command = view_command(file_name, best, style);
+  if (!command)
+    return "No command line can name it here without characters that show as something\n"
+           "else: view it aligned with the --view option.\n";
   if (file_name) return "View it aligned with:\n  " + *command + "\n";
   return "View it aligned by piping the same data into:\n  " + *command + "\n";
 }
@@ -54,10 +58,10 @@ std::string porcelain_report(std::span<const length_candidate> candidates) {
 }
 
 std::string human_report(std::span<const length_candidate> candidates,
-                         const std::optional<std::string>& file_name) {
+                         const std::optional<std::string>& file_name, const command_style& style) {
   std::string text = "length  offset  confidence\n";
   for (const length_candidate& c : candidates) text += table_row(c);
-  return text + "\n" + how_to_view(candidates.front(), file_name);
+  return text + "\n" + how_to_view(candidates.front(), file_name, style);
 }
 
 }  // namespace recpeek

@@ -8,6 +8,7 @@
 
 #include "analysis/rank.h"
 #include "companion/no_records.h"
+#include "length/view_command.h"
 
 namespace recpeek {
 
@@ -19,6 +20,7 @@ std::string porcelain_report(std::span<const length_candidate> candidates);
 // the viewer on the best candidate (`file_name` none: standard input).
 // `candidates` is not empty.
 std::string human_report(std::span<const length_candidate> candidates,
-                         const std::optional<std::string>& file_name);
+                         const std::optional<std::string>& file_name,
+                         const command_style& style = {});
 
 }  // namespace recpeek

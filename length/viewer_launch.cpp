@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "length/first_record_bytes.h"
 #include "companion/shell_quote.h"
+#include "length/first_record_bytes.h"
 
 namespace recpeek {
 
@@ -90,6 +90,13 @@ bool runnable(const std::string& file) {
   return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0;
 }
 
+bool same_file(const std::string& one, const std::string& other) {
+  struct stat first {};
+  struct stat second {};
+  return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::string own_file() {
   std::string file(4096, '\0');
   ssize_t length = readlink("/proc/self/exe", file.data(), file.size());
@@ -124,12 +131,26 @@ int launch_viewer(const view_request& request, const viewer_places& places, std:
   return fail(error, "cannot start " + shell_word(*viewer));
 }
 
-viewer_launcher system_viewer_launcher(const char* argv0, std::FILE* error) {
+namespace {
+
+viewer_places system_places(const char* argv0) {
   const char* path = std::getenv("PATH");
-  viewer_places places{own_file(), argv0 ? argv0 : "", path ? path : ""};
+  return viewer_places{own_file(), argv0 ? argv0 : "", path ? path : ""};
+}
+
+}  // namespace
+
+viewer_launcher system_viewer_launcher(const char* argv0, std::FILE* error) {
+  viewer_places places = system_places(argv0);
   return [places, error](const view_request& request) {
     return launch_viewer(request, places, error);
   };
+}
+
+command_style system_command_style(const char* argv0) {
+  command_style style;
+  style.viewer = viewer_as_typed(system_places(argv0), runnable, same_file);
+  return style;
 }
 
 }  // namespace recpeek

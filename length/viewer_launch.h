@@ -9,6 +9,7 @@
 #include <span>
 
 #include "analysis/rank.h"
+#include "length/view_command.h"
 #include "length/viewer_search.h"
 
 namespace recpeek {
@@ -35,5 +36,9 @@ int launch_viewer(const view_request& request, const viewer_places& places, std:
 
 // The launcher that looks beside this program's file, then on PATH.
 viewer_launcher system_viewer_launcher(const char* argv0, std::FILE* error);
+
+// How the printed command line starts the viewer that this system's
+// launcher would start.
+command_style system_command_style(const char* argv0);
 
 }  // namespace recpeek

@@ -52,6 +52,54 @@ std::wstring find_viewer_file(const viewer_places& places) {
   return found;
 }
 
+// What cmd.exe runs for the bare name `name` from PATH; empty when nothing.
+std::wstring on_path(const wchar_t* name) {
+  std::wstring path(32768, L'\0');
+  DWORD length = GetEnvironmentVariableW(L"PATH", path.data(), static_cast<DWORD>(path.size()));
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  std::wstring found(MAX_PATH, L'\0');
+  length = SearchPathW(path.c_str(), name, nullptr, static_cast<DWORD>(found.size()), found.data(),
+                       nullptr);
+  if (length == 0 || length >= found.size()) return {};
+  found.resize(length);
+  return found;
+}
+
+// One file under two names: the same volume and the same index on it.
+bool same_file(const std::wstring& one, const std::wstring& other) {
+  auto identity = [](const std::wstring& file, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE handle =
+        CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    return known;
+  };
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  return identity(one, first) && identity(other, second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// The bare name when PATH leads to `file`, else its path.
+std::string as_typed(const std::wstring& file, const wchar_t* name) {
+  if (file.empty()) return utf8_from_utf16(name);
+  std::wstring found = on_path(name);
+  if (!found.empty() && same_file(found, file)) return utf8_from_utf16(name);
+  return utf8_from_utf16(file.c_str());
+}
+
+std::wstring own_file() {
+  std::wstring own(32768, L'\0');
+  DWORD length = GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size()));
+  own.resize(length < own.size() ? length : 0);
+  return own;
+}
+
 HANDLE inheritable_copy(HANDLE handle) {
   HANDLE copy = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE,
@@ -146,13 +194,17 @@ int launch_viewer(const view_request& request, const viewer_places& places, std:
 }
 
 viewer_launcher system_viewer_launcher(const char* argv0, std::FILE* error) {
-  std::wstring own(32768, L'\0');
-  DWORD length = GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size()));
-  own.resize(length < own.size() ? length : 0);
-  viewer_places places{utf8_from_utf16(own.c_str()), argv0 ? argv0 : "", ""};
+  viewer_places places{utf8_from_utf16(own_file().c_str()), argv0 ? argv0 : "", ""};
   return [places, error](const view_request& request) {
     return launch_viewer(request, places, error);
   };
+}
+
+command_style system_command_style(const char*) {
+  std::wstring own = own_file();
+  viewer_places places{utf8_from_utf16(own.c_str()), "", ""};
+  return command_style{command_shell::windows_cmd, as_typed(find_viewer_file(places), VIEWER_FILE),
+                       as_typed(own, L"recpeek-length.exe")};
 }
 
 }  // namespace recpeek

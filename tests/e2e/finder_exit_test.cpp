@@ -65,6 +65,8 @@ const exit_case EXIT_CASES[] = {
     {"directory", "FINDER subdir", 2, "recpeek-length: cannot open subdir: Is a directory\n", ""},
     {"missing_file", "FINDER 'no such.bin'", 2,
      "recpeek-length: cannot open 'no such.bin': No such file or directory\n", ""},
+    {"missing_file_with_format_characters", "FINDER \"$(printf 'a\\342\\200\\256b')\"", 2,
+     "recpeek-length: cannot open $'a\\342\\200\\256b': No such file or directory\n", ""},
     {"unreadable", "FINDER /proc/self/mem", 2,
      "recpeek-length: cannot read /proc/self/mem: Input/output error\n", ""},
     {"bad_option", "FINDER --bogus inventory.dat", 2,

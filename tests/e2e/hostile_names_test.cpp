@@ -76,7 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
         name_case{"del_and_backspace", "", "ab\x7f\x08\x08x", "ab\\177\\010\\010x"},
         name_case{"accents_as_typed", "", "caf\xc3\xa9-\xc3\xbc\\n.bin",
                   "caf\xc3\xa9-\xc3\xbc\\n.bin"},
-        name_case{"c_locale_escapes_bytes_above_127", "LC_ALL=C ", "caf\xc3\xa9", "caf\\303\\251"}),
+        name_case{"c_locale_escapes_bytes_above_127", "LC_ALL=C ", "caf\xc3\xa9", "caf\\303\\251"},
+        name_case{"right_to_left_override", "",
+                  "report\xe2\x80\xae"
+                  "fdp.exe",
+                  "report\\342\\200\\256fdp.exe"},
+        name_case{"isolate_and_mark", "",
+                  "\xe2\x81\xa6"
+                  "a\xe2\x80\x8f"
+                  "b\xe2\x81\xa9",
+                  "\\342\\201\\246a\\342\\200\\217b\\342\\201\\251"},
+        name_case{"zero_width_characters", "",
+                  "a\xe2\x80\x8b"
+                  "b\xef\xbb\xbf",
+                  "a\\342\\200\\213b\\357\\273\\277"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

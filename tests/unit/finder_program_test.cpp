@@ -264,6 +264,49 @@ TEST_F(FinderProgram, ViewHandsTheBestAndTheInputToTheLauncher) {
   EXPECT_EQ(output(), "");
 }
 
+// Standard input a terminal: refused unless named "-", before a byte of
+// it is read, whatever the action.
+TEST_F(FinderProgram, RefusesATerminalAsDataUnlessAskedWithDash) {
+  const std::string refusal =
+      "recpeek-length: will not read the data from a terminal: name a FILE, or - to type it all "
+      "the same\n"
+      "Usage: recpeek-length [-n COUNT] [--porcelain] [--view] [--help] [--version] [FILE | -]\n";
+  std::string path = write_file("data.bin", "0123456789");
+  struct terminal_case {
+    std::vector<const char*> arguments;
+    int status;
+    bool refused;
+  };
+  const terminal_case cases[] = {
+      {{}, FINDER_TROUBLE, true},
+      {{"--porcelain"}, FINDER_TROUBLE, true},
+      {{"--view"}, FINDER_TROUBLE, true},
+      {{"-"}, FINDER_FOUND, false},
+      {{"--porcelain", "--", "-"}, FINDER_FOUND, false},
+      {{path.c_str()}, FINDER_FOUND, false},
+  };
+  for (const terminal_case& c : cases) {
+    std::FILE* typed = std::tmpfile();
+    std::fputs("typed", typed);
+    std::rewind(typed);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    finder_io io = io_on(typed, rank_whole_input, 0);
+    io.standard_output = out;
+    io.standard_error = err;
+    io.is_terminal = [](std::FILE*) { return true; };
+    EXPECT_EQ(run_finder(c.arguments, io), c.status) << c.arguments.size();
+    EXPECT_EQ(text_of(err), c.refused ? refusal : "");
+    if (c.refused) {
+      EXPECT_EQ(text_of(out), "");
+      EXPECT_EQ(std::ftell(typed), 0) << "read from the terminal";
+    }
+    std::fclose(typed);
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
 TEST_F(FinderProgram, ViewOfAPipeCannotSeek) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

@@ -49,6 +49,17 @@ TEST(HumanReport, ABarOfFullConfidenceIsFortyWide) {
   EXPECT_NE(report.find("\n  recpeek -2 a.wav\n"), std::string::npos) << report;
 }
 
+// A viewer that PATH does not find is named by its path, quoted.
+TEST(HumanReport, NamesTheViewerAsGiven) {
+  command_style off_path{command_shell::posix, "/opt/my tools/recpeek", "recpeek-length"};
+  EXPECT_NE(human_report(BMP_ROWS, "image.bmp", off_path)
+                .find("\n  tail -c +55 image.bmp | '/opt/my tools/recpeek' -304\n"),
+            std::string::npos);
+  EXPECT_NE(human_report(std::vector<length_candidate>{{2, 0, 1.0}}, "a.wav", off_path)
+                .find("\n  '/opt/my tools/recpeek' -2 a.wav\n"),
+            std::string::npos);
+}
+
 TEST(HumanReport, TellsWhatToPipeStandardInputInto) {
   EXPECT_EQ(human_report(std::vector<length_candidate>{{80, 0, 0.8}}, std::nullopt),
             "length  offset  confidence\n"
@@ -66,11 +77,33 @@ TEST(HumanReport, SaysSoWhenTheViewerCannotShowTheBest) {
   EXPECT_EQ(report.find("recpeek -"), std::string::npos) << report;
 }
 
+const command_style CMD{command_shell::windows_cmd, "recpeek.exe", "recpeek-length.exe"};
+
+// On Windows the lines end as the console writes them: the stream is in
+// text mode, which turns each "\n" into CR LF.
+TEST(HumanReport, ForCmdOpensAHeaderedFileThroughRecpeekLength) {
+  EXPECT_NE(human_report(BMP_ROWS, "towns.dbf", CMD)
+                .find("\nView it aligned with:\n  recpeek-length.exe --view towns.dbf\n"),
+            std::string::npos);
+  EXPECT_NE(
+      human_report(std::vector<length_candidate>{{80, 10, 0.8}}, std::nullopt, CMD)
+          .find("\nView it aligned by piping the same data into:\n  recpeek-length.exe --view\n"),
+      std::string::npos);
+}
+
+TEST(HumanReport, SaysSoWhenNoCommandLineCanNameTheFile) {
+  std::string report =
+      human_report(std::vector<length_candidate>{{53, 0, 0.8}}, "a\x1b]2;x\x07.dbf", CMD);
+  EXPECT_NE(report.find("\n\nNo command line can name it here"), std::string::npos) << report;
+  EXPECT_EQ(report.find("\x1b"), std::string::npos) << report;
+}
+
 struct view_command_case {
   const char* name;
   std::optional<std::string> file_name;
   length_candidate best;
   std::optional<std::string> command;
+  command_style style = {};
 };
 
 void PrintTo(const view_command_case& c, std::ostream* out) {
@@ -81,7 +114,7 @@ class ViewCommand : public ::testing::TestWithParam<view_command_case> {};
 
 TEST_P(ViewCommand, OpensTheViewerAtTheFirstRecord) {
   const view_command_case& c = GetParam();
-  EXPECT_EQ(view_command(c.file_name, c.best), c.command);
+  EXPECT_EQ(view_command(c.file_name, c.best, c.style), c.command);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +134,39 @@ INSTANTIATE_TEST_SUITE_P(
         view_command_case{"stdin_no_header", std::nullopt, {24, 0, 1}, "recpeek -24"},
         view_command_case{"stdin_header", std::nullopt, {24, 100, 1}, "tail -c +101 | recpeek -24"},
         view_command_case{"longest_viewable", "f", {32767, 0, 1}, "recpeek -32767 f"},
-        view_command_case{"too_long_for_the_viewer", "f", {32768, 0, 1}, std::nullopt}),
+        view_command_case{"too_long_for_the_viewer", "f", {32768, 0, 1}, std::nullopt},
+        view_command_case{
+            "cmd_no_header", "towns.dbf", {53, 0, 1}, "recpeek.exe -53 towns.dbf", CMD},
+        view_command_case{
+            "cmd_header", "towns.dbf", {53, 194, 1}, "recpeek-length.exe --view towns.dbf", CMD},
+        view_command_case{"cmd_quoted",
+                          "C:\\my data\\a&b.dbf",
+                          {53, 0, 1},
+                          "recpeek.exe -53 \"C:\\my data\\a&b.dbf\"",
+                          CMD},
+        view_command_case{
+            "cmd_leading_minus", "-n", {16, 4, 1}, "recpeek-length.exe --view .\\-n", CMD},
+        view_command_case{"cmd_viewer_off_path",
+                          "t.dbf",
+                          {53, 0, 1},
+                          "\"C:\\Program Files\\recpeek\\recpeek.exe\" -53 t.dbf",
+                          {command_shell::windows_cmd, "C:\\Program Files\\recpeek\\recpeek.exe",
+                           "recpeek-length.exe"}},
+        view_command_case{
+            "cmd_stdin_header", std::nullopt, {24, 100, 1}, "recpeek-length.exe --view", CMD},
+        view_command_case{"cmd_format_character",
+                          "a\xe2\x80\xae"
+                          "b",
+                          {8, 0, 1},
+                          std::nullopt,
+                          CMD},
+        view_command_case{"cmd_c1_control",
+                          "a\xc2\x9b"
+                          "1m",
+                          {8, 0, 1},
+                          std::nullopt,
+                          CMD},
+        view_command_case{"cmd_too_long", "f", {32768, 0, 1}, std::nullopt, CMD}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct reason_case {

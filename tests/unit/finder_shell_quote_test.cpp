@@ -80,7 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "$'a\\302\\2331m'"},
         quote_case{"invalid_utf8", "\xff\xfe.bin", "$'\\377\\376.bin'"},
         quote_case{"overlong_utf8", "\xc0\xaf", "$'\\300\\257'"},
-        quote_case{"cut_utf8", "caf\xc3", "$'caf\\303'"}),
+        quote_case{"cut_utf8", "caf\xc3", "$'caf\\303'"},
+        quote_case{"right_to_left_override",
+                   "gpj\xe2\x80\xae"
+                   "exe",
+                   "$'gpj\\342\\200\\256exe'"},
+        quote_case{"isolate",
+                   "\xe2\x81\xa7"
+                   "a",
+                   "$'\\342\\201\\247a'"},
+        quote_case{"zero_width_space", "a\xe2\x80\x8b", "$'a\\342\\200\\213'"},
+        quote_case{"byte_order_mark",
+                   "\xef\xbb\xbf"
+                   "x",
+                   "$'\\357\\273\\277x'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace recpeek {
@@ -53,6 +54,47 @@ TEST(FindViewer, TakesTheFirstThatRuns) {
   present.clear();
   EXPECT_EQ(find_viewer(places, runnable), std::nullopt);
 }
+
+struct typed_case {
+  const char* name;
+  std::set<std::string> present;
+  // Pairs of names for one file, as links or a merged /bin and /usr/bin give.
+  std::set<std::pair<std::string, std::string>> same;
+  std::string typed;
+};
+
+void PrintTo(const typed_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ViewerAsTyped : public ::testing::TestWithParam<typed_case> {};
+
+// Installed beside this program in /usr/bin, with /bin a link to it, and
+// PATH=/home/u/bin:/bin.
+TEST_P(ViewerAsTyped, BareOnlyWhenPathStartsTheSameFile) {
+  const typed_case& c = GetParam();
+  viewer_places places{"/usr/bin/recpeek-length", "recpeek-length", "/home/u/bin:/bin"};
+  auto runnable = [&c](const std::string& file) { return c.present.count(file) > 0; };
+  auto same_file = [&c](const std::string& one, const std::string& other) {
+    return one == other || c.same.count({one, other}) > 0 || c.same.count({other, one}) > 0;
+  };
+  EXPECT_EQ(viewer_as_typed(places, runnable, same_file), c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ViewerAsTyped,
+    ::testing::Values(typed_case{"path_reaches_it_by_a_link",
+                                 {"/usr/bin/recpeek", "/bin/recpeek"},
+                                 {{"/bin/recpeek", "/usr/bin/recpeek"}},
+                                 "recpeek"},
+                      typed_case{"not_on_path", {"/usr/bin/recpeek"}, {}, "/usr/bin/recpeek"},
+                      typed_case{"path_finds_another_first",
+                                 {"/usr/bin/recpeek", "/home/u/bin/recpeek", "/bin/recpeek"},
+                                 {{"/bin/recpeek", "/usr/bin/recpeek"}},
+                                 "/usr/bin/recpeek"},
+                      typed_case{"only_on_path", {"/home/u/bin/recpeek"}, {}, "recpeek"},
+                      typed_case{"nowhere", {}, {}, "recpeek"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace recpeek

@@ -54,6 +54,41 @@ TEST(PrintableName, UnderUtf8ControlsAndInvalidBytesAreEscaped) {
       {"newline and tab", "a\nb\tc", "a\\012b\\011c"},
       {"NUL", std::string("a\0b", 3), "a\\000b"},
       {"empty", "", ""},
+      // Format characters: each byte of the sequence escaped, as a control's.
+      {"right-to-left override",
+       "gpj\xe2\x80\xae"
+       "exe.bin",
+       "gpj\\342\\200\\256exe.bin"},
+      {"bidi embedding and pop",
+       "\xe2\x80\xaa"
+       "a\xe2\x80\xac",
+       "\\342\\200\\252a\\342\\200\\254"},
+      {"isolates",
+       "\xe2\x81\xa6"
+       "x\xe2\x81\xa9",
+       "\\342\\201\\246x\\342\\201\\251"},
+      {"marks", "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\342\\200\\216\\342\\200\\217\\330\\234"},
+      {"zero-width space and joiner",
+       "a\xe2\x80\x8b"
+       "b\xe2\x80\x8d",
+       "a\\342\\200\\213b\\342\\200\\215"},
+      {"word joiner and invisible plus", "\xe2\x81\xa0\xe2\x81\xa4",
+       "\\342\\201\\240\\342\\201\\244"},
+      {"byte order mark",
+       "\xef\xbb\xbf"
+       "data",
+       "\\357\\273\\277data"},
+      {"line separator",
+       "a\xe2\x80\xa8"
+       "b",
+       "a\\342\\200\\250b"},
+      {"soft hyphen",
+       "a\xc2\xad"
+       "b",
+       "a\\302\\255b"},
+      {"tag character", "\xf3\xa0\x81\x81", "\\363\\240\\201\\201"},
+      {"neighbours kept", "\xe2\x80\x90\xe2\x80\xaf\xe2\x81\x9f\xef\xbb\xbe",
+       "\xe2\x80\x90\xe2\x80\xaf\xe2\x81\x9f\xef\xbb\xbe"},
   };
   for (const name_case& c : cases) EXPECT_EQ(printable_name(c.name), c.shown) << c.what;
 }

@@ -24,6 +24,14 @@ TEST(PrintableName, OnWindowsNamesAreUtf8WhateverTheLocale) {
       {"escape", "\x1b[?1000h", "\\033[?1000h"},
       {"invalid byte", "\xff.bin", "\\377.bin"},
       {"truncated sequence at the end", "caf\xc3", "caf\\303"},
+      {"right-to-left override",
+       "gpj\xe2\x80\xae"
+       "exe",
+       "gpj\\342\\200\\256exe"},
+      {"zero-width space",
+       "a\xe2\x80\x8b"
+       "b",
+       "a\\342\\200\\213b"},
   };
   for (const name_case& c : cases) EXPECT_EQ(printable_name(c.name), c.shown) << c.what;
 }

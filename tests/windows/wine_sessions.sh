@@ -175,16 +175,40 @@ session name "$data" "$viewer_unix -24 réglé.dat" "$viewer_windows -24 réglé
 session interrupt "$data" "$viewer_unix inventory.dat" "$viewer_windows inventory.dat" \
   C-c 130 "-=length: 16, offset: 0"
 
-# recpeek-length: the same report, and --view starts the viewer on the
-# best length at its first record, from a file and from standard input.
-(cd "$data" && "$finder_unix" inventory.dat >"$work/unix.out" 2>&1) && unix_rc=0 || unix_rc=$?
-(cd "$data" && $finder_windows inventory.dat >"$work/windows.out" 2>&1 </dev/null) &&
-  windows_rc=0 || windows_rc=$?
-if [[ $windows_rc != "$unix_rc" ]] || ! diff "$work/unix.out" <(tr -d '\r' <"$work/windows.out") >&2; then
-  fail "recpeek-length report: status $windows_rc (Unix $unix_rc)"
-else
-  echo "ok: recpeek-length report, status $windows_rc"
-fi
+# recpeek-length: the same report but for its last line, which is the
+# command for each system's shell, naming the viewer by its path (it is not
+# on PATH here), in lines that end in CR LF on Windows; --view starts the
+# viewer on the best length at its first record, from a file and from
+# standard input.
+last_line() { tail -n 1 "$1" | tr -d '\r'; }
+cp "$source_dir/tests/corpus/files/bmp24_rose_101.bmp" "$data/rose.bmp"
+for file in inventory.dat rose.bmp; do
+  (cd "$data" && "$finder_unix" "$file" >"$work/unix.out" 2>&1) && unix_rc=0 || unix_rc=$?
+  (cd "$data" && $finder_windows "$file" >"$work/windows.out" 2>&1 </dev/null) &&
+    windows_rc=0 || windows_rc=$?
+  unix_command=$(last_line "$work/unix.out")
+  windows_command=$(last_line "$work/windows.out")
+  best=$("$finder_unix" --porcelain -n 1 "$data/$file" | cut -f1)
+  offset=$("$finder_unix" --porcelain -n 1 "$data/$file" | cut -f2)
+  if ((offset == 0)); then
+    expected="  $(winepath -w "$windows_bin/recpeek.exe") -$best $file"
+  else
+    expected="  $(winepath -w "$windows_bin/recpeek-length.exe") --view $file"
+  fi
+  if [[ $windows_rc != "$unix_rc" ]] ||
+    ! diff <(sed '$d' "$work/unix.out") <(sed '$d' "$work/windows.out" | tr -d '\r') >&2; then
+    fail "recpeek-length report for $file: status $windows_rc (Unix $unix_rc)"
+  elif [[ $windows_command != "$expected" || $unix_command != *"$unix_bin/recpeek -$best"* ]]; then
+    fail "recpeek-length command for $file: '$windows_command', Unix '$unix_command'"
+  elif grep -qv $'\r$' "$work/windows.out"; then
+    fail "recpeek-length report for $file: a line that does not end in CR LF"
+  else
+    echo "ok: recpeek-length report for $file, status $windows_rc"
+    # The printed commands, run as printed: cmd.exe's and the shell's.
+    session "printed-${file%.*}" "$data" "$unix_command" "wine cmd /c '$windows_command'" \
+      Escape 0 "-=length: $best, offset: 0"
+  fi
+done
 if [[ $unix_rc == 0 ]]; then
   best=$("$finder_unix" --porcelain -n 1 "$data/inventory.dat" | cut -f1)
   session view "$data" "$finder_unix --view inventory.dat" \
