@@ -67,6 +67,7 @@ parsed_fields_options parse_fields_options(std::span<const char* const> argument
     if (!is_option) {
       if (input_seen) return usage_error("one input at most, not also " + shell_word(argument));
       input_seen = true;
+      options.input_named = true;
       // "-" is standard input, which is also what no name at all gives.
       if (argument != "-") options.file_name = std::string(argument);
       continue;
@@ -104,8 +105,8 @@ parsed_fields_options parse_fields_options(std::span<const char* const> argument
 }
 
 std::string_view fields_usage() {
-  return "Usage: recpeek-fields [-L LENGTH] [-o OFFSET] [--porcelain | --c | --ksy | --csv]\n"
-         "                      [--help] [--version] [FILE | -]\n"
+  return "Usage: recpeek-fields [-L LENGTH] [-o OFFSET] [--porcelain | --c | --ksy | --csv] "
+         "[--help] [--version] [FILE | -]\n"
          "Infer the fields of the fixed-length records of a file from its first 64000\n"
          "bytes (standard input when FILE is - or absent), and describe or decode them.\n"
          "\n"
@@ -121,6 +122,11 @@ std::string_view fields_usage() {
          "  --version    show the version and exit\n"
          "\n"
          "Exit status: 0 records found, 1 no records, 2 usage or input error.\n";
+}
+
+std::string_view fields_usage_line() {
+  std::string_view usage = fields_usage();
+  return usage.substr(0, usage.find('\n'));
 }
 
 }  // namespace recpeek

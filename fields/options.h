@@ -20,6 +20,7 @@ struct fields_options {
   std::optional<std::size_t> length;     // none: the ranking's best
   std::optional<std::size_t> offset;     // none: 0 with -L, else the ranking's
   std::optional<std::string> file_name;  // none: standard input
+  bool input_named = false;              // a FILE or "-" was given
 };
 
 struct parsed_fields_options {
@@ -32,5 +33,8 @@ struct parsed_fields_options {
 parsed_fields_options parse_fields_options(std::span<const char* const> arguments);
 
 std::string_view fields_usage();
+
+// Its first line: "Usage: recpeek-fields ...", without the line end.
+std::string_view fields_usage_line();
 
 }  // namespace recpeek

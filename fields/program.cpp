@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/messages.h"
 #include "companion/shell_quote.h"
 #include "driver/input.h"
 #include "fields/c_declaration.h"
@@ -17,9 +18,10 @@ namespace recpeek {
 
 namespace {
 
+constexpr std::string_view PROGRAM = "recpeek-fields";
+
 int complain(const fields_io& io, const std::string& message, int status) {
-  std::fprintf(io.standard_error, "recpeek-fields: %s\n", message.c_str());
-  return status;
+  return recpeek::complain(io.standard_error, PROGRAM, message, status);
 }
 
 std::string cannot_write() {
@@ -70,6 +72,9 @@ int run_fields(std::span<const char* const> arguments, const fields_io& io) {
   if (options.action == fields_action::version)
     return print(io, std::string("recpeek-fields ") + RECPEEK_VERSION + "\n");
 
+  if (refuse_terminal_input(io.standard_input, options.input_named, io.is_terminal, PROGRAM,
+                            fields_usage_line(), io.standard_error))
+    return FIELDS_TROUBLE;
   file_handle file;
   std::FILE* stream = io.standard_input;
   if (options.file_name) {

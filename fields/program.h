@@ -7,6 +7,7 @@
 #include <span>
 
 #include "analysis/field_inference.h"
+#include "companion/terminal_input.h"
 #include "fields/record_placement.h"
 
 namespace recpeek {
@@ -24,6 +25,7 @@ struct fields_io {
   std::FILE* standard_error = stderr;
   length_ranking_function rank = rank_record_lengths;
   field_inference_function infer = infer_fields;
+  terminal_test is_terminal = recpeek::is_terminal;
 };
 
 // `arguments` are those after the program's name.

@@ -80,6 +80,7 @@ class FieldsProgram : public ::testing::Test {
     io.standard_error = errors_;
     io.rank = rank;
     io.infer = infer_counter_and_text;
+    io.is_terminal = is_terminal_;
     return run_fields(arguments, io);
   }
 
@@ -92,6 +93,7 @@ class FieldsProgram : public ::testing::Test {
   std::string output() { return text_of(output_); }
   std::string errors() { return text_of(errors_); }
 
+  terminal_test is_terminal_ = [](std::FILE*) { return false; };
   std::FILE* input_ = nullptr;
   std::FILE* output_ = nullptr;
   std::FILE* errors_ = nullptr;
@@ -247,6 +249,38 @@ TEST_F(FieldsProgram, CsvDecodesTheWholeInput) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 9001);
   EXPECT_TRUE(csv.ends_with("\n9000,name0\n")) << csv.substr(csv.size() - 40);
   EXPECT_EQ(errors(), "");
+}
+
+// Standard input a terminal: refused unless named "-", before a byte of
+// it is read.
+TEST_F(FieldsProgram, RefusesATerminalAsDataUnlessAskedWithDash) {
+  const std::string refusal =
+      "recpeek-fields: will not read the data from a terminal: name a FILE, or - to type it all "
+      "the same\n"
+      "Usage: recpeek-fields [-L LENGTH] [-o OFFSET] [--porcelain | --c | --ksy | --csv] "
+      "[--help] [--version] [FILE | -]\n";
+  const struct {
+    std::vector<const char*> arguments;
+    int status;
+    bool refused;
+  } cases[] = {
+      {{"-L4"}, FIELDS_TROUBLE, true},
+      {{"-L4", "--csv"}, FIELDS_TROUBLE, true},
+      {{"-L4", "-"}, FIELDS_FOUND, false},
+      {{"-L4", "--", "-"}, FIELDS_FOUND, false},
+  };
+  is_terminal_ = [](std::FILE*) { return true; };
+  for (const auto& c : cases) {
+    std::fclose(errors_);
+    errors_ = std::tmpfile();
+    EXPECT_EQ(run(c.arguments, "typed"), c.status) << c.arguments.size();
+    EXPECT_EQ(errors(), c.refused ? refusal : "");
+    if (c.refused) {
+      EXPECT_EQ(std::ftell(input_), 0) << "read from the terminal";
+    }
+    std::fclose(input_);
+    input_ = nullptr;
+  }
 }
 
 TEST_F(FieldsProgram, AFailedWriteIsNoReport) {
