@@ -12,7 +12,7 @@
 
 namespace recpeek {
 
-inline constexpr std::size_t FIRST_VALUES_KEPT = 4;
+inline constexpr std::size_t FIRST_VALUES_KEPT = 3;
 
 struct field_summary {
   std::size_t records = 0;

@@ -272,7 +272,7 @@ TEST(FieldsTable, OneAlignedRowAFieldWithWhatItsValuesDo) {
   const field_layout layout =
       layout_from_text("12 0;0 2 u16le counter;2 2 const -;4 6 text -;10 2 i16be -");
   std::string data;
-  const char* names[] = {"ann", "bob", "ann", "christa", "dee\x1b"};
+  const char* names[] = {"ann", "dee\x1b", "ann", "christa", "bob"};
   for (int i = 0; i < 5; ++i) {
     data += static_cast<char>(i + 1);
     data += '\0';
@@ -286,10 +286,10 @@ TEST(FieldsTable, OneAlignedRowAFieldWithWhatItsValuesDo) {
             "records of 12 bytes from offset 0: 5 whole records in the 60 bytes read\n"
             "\n"
             "field  start  size  type   role     values\n"
-            "f0         0     2  u16le  counter  1..5, 5 distinct: 1, 2, 3, 4, ...\n"
+            "f0         0     2  u16le  counter  1..5, 5 distinct: 1, 2, 3, ...\n"
             "f2         2     2  const  -        always cafe\n"
-            "f4         4     6  text   -        4 distinct, longest \"christ\": \"ann\", \"bob\", "
-            "\"christ\", \"dee\\033\"\n"
+            "f4         4     6  text   -        4 distinct, longest \"christ\": \"ann\", "
+            "\"dee\\033\", \"christ\", ...\n"
             "f10       10     2  i16be  -        -2..7, 2 distinct: 7, -2\n");
 }
 
