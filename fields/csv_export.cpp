@@ -1,7 +1,9 @@
 #include "fields/csv_export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "fields/field_name.h"
@@ -16,37 +18,59 @@ namespace {
 // to stay in the cache.
 constexpr std::size_t BLOCK_SIZE = 1 << 20;
 
-void append_cell(std::string& out, std::string_view text) {
+char* write_cell(char* out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += text;
-    return;
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
   }
-  out += '"';
+  *out++ = '"';
   for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') *out++ = '"';
+    *out++ = c;
   }
-  out += '"';
+  *out++ = '"';
+  return out;
 }
 
+// Whether decode_field gives the number itself, not the raw bytes.
+bool decodes_as_number(const field& f) {
+  return f.size > 0 && numeric_size(f.type) == f.size;
+}
+
+// Rows are written straight into one buffer, which goes out when full.
 class csv_writer {
  public:
-  explicit csv_writer(std::FILE* out) : out_(out) { text_.reserve(2 * BLOCK_SIZE); }
+  csv_writer(std::FILE* out, std::size_t row_room)
+      : out_(out), buffer_(BLOCK_SIZE + row_room), row_room_(row_room) {}
 
-  std::string& text() { return text_; }
-
+  // Where the next row goes: room for one row, at least.
+  char* end() { return buffer_.data() + used_; }
+  void wrote(char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
   // False, with errno set, when the output fails.
-  bool flush_if_full() { return text_.size() < BLOCK_SIZE || flush(); }
+  bool add(std::string_view text) {
+    for (std::size_t done = 0; done < text.size();) {
+      const std::size_t part = std::min(text.size() - done, buffer_.size() - used_);
+      std::memcpy(end(), text.data() + done, part);
+      used_ += part;
+      done += part;
+      if (used_ == buffer_.size() && !flush()) return false;
+    }
+    return true;
+  }
+
+  // Makes room for a row. False, with errno set, when the output fails.
+  bool make_room() { return used_ + row_room_ <= buffer_.size() || flush(); }
   bool flush() {
-    if (!text_.empty() && std::fwrite(text_.data(), 1, text_.size(), out_) != text_.size())
-      return false;
-    text_.clear();
+    if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, out_) != used_) return false;
+    used_ = 0;
     return true;
   }
 
  private:
   std::FILE* out_;
-  std::string text_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  std::size_t row_room_;
 };
 
 }  // namespace
@@ -60,41 +84,69 @@ std::string csv_header(const field_layout& layout) {
   return text + "\n";
 }
 
-void append_csv_row(std::string& out, const field_layout& layout,
-                    std::span<const unsigned char> record) {
+std::size_t csv_row_room(const field_layout& layout) {
+  std::size_t room = layout.fields.size() + 1;  // the commas and the line feed
+  for (const field& f : layout.fields)
+    // Quoted text doubles its quotes; hexadecimal takes two a byte.
+    room += f.type == field_type::text ? 2 * f.size + 2
+            : decodes_as_number(f)     ? NUMBER_ROOM
+                                       : 2 * f.size;
+  return room;
+}
+
+char* write_csv_row(char* out, const field_layout& layout, std::span<const unsigned char> record) {
   bool first = true;
   for (const field& f : layout.fields) {
-    if (!first) out += ',';
+    if (!first) *out++ = ',';
     first = false;
-    field_value value = decode_field(f, record);
-    if (const std::string* text = std::get_if<std::string>(&value))
-      append_cell(out, *text);
-    else
-      append_value_text(out, f.type, value);
+    if (f.type == field_type::text) {
+      out = write_cell(out, std::get<std::string>(decode_field(f, record)));
+    } else if (decodes_as_number(f)) {
+      out = write_value_text(out, f.type, decode_field(f, record));
+    } else {
+      // Const and bytes decode to the bytes as they are.
+      out = write_hex(out, record.subspan(f.start, f.size));
+    }
   }
-  out += '\n';
+  *out++ = '\n';
+  return out;
+}
+
+void append_csv_row(std::string& out, const field_layout& layout,
+                    std::span<const unsigned char> record) {
+  const std::size_t start = out.size();
+  out.resize(start + csv_row_room(layout));
+  char* end = write_csv_row(out.data() + start, layout, record);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 csv_export_result export_csv(const field_layout& layout, std::span<const unsigned char> first,
                              std::FILE* more, std::FILE* out) {
   csv_export_result result;
-  csv_writer writer(out);
+  csv_writer writer(out, csv_row_room(layout));
   auto write_failed = [&result] {
     result.result = csv_export_result::outcome::write_failed;
     result.error = errno;
     return result;
   };
-  writer.text() = csv_header(layout);
+  if (!writer.add(csv_header(layout))) return write_failed();
   const std::size_t length = layout.length;
+  // The rows of the whole records of `bytes` from `from` on; where the
+  // rest begins, or nothing when the output fails.
+  auto write_rows = [&](std::span<const unsigned char> bytes,
+                        std::size_t from) -> std::optional<std::size_t> {
+    for (; from + length <= bytes.size(); from += length, ++result.records) {
+      if (!writer.make_room()) return std::nullopt;
+      writer.wrote(write_csv_row(writer.end(), layout, bytes.subspan(from, length)));
+    }
+    return from;
+  };
 
   // Records of the first block are read where they lie; after it, each
   // block is read behind the part of a record the previous one left.
-  std::size_t at = std::min(layout.offset, first.size());
-  for (; at + length <= first.size(); at += length, ++result.records) {
-    append_csv_row(writer.text(), layout, first.subspan(at, length));
-    if (!writer.flush_if_full()) return write_failed();
-  }
-  std::vector<unsigned char> block(first.begin() + static_cast<std::ptrdiff_t>(at), first.end());
+  std::optional<std::size_t> at = write_rows(first, std::min(layout.offset, first.size()));
+  if (!at) return write_failed();
+  std::vector<unsigned char> block(first.begin() + static_cast<std::ptrdiff_t>(*at), first.end());
   std::size_t skip = layout.offset > first.size() ? layout.offset - first.size() : 0;
   bool more_to_read = first.size() == static_cast<std::size_t>(LOAD_LIMIT);
   while (more_to_read) {
@@ -108,13 +160,11 @@ csv_export_result export_csv(const field_layout& layout, std::span<const unsigne
       return result;
     }
     more_to_read = read == BLOCK_SIZE;
-    std::size_t from = std::min(skip, block.size());
-    skip -= from;
-    for (; from + length <= block.size(); from += length, ++result.records) {
-      append_csv_row(writer.text(), layout, std::span(block).subspan(from, length));
-      if (!writer.flush_if_full()) return write_failed();
-    }
-    block.erase(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(from));
+    const std::size_t skipped = std::min(skip, block.size());
+    skip -= skipped;
+    std::optional<std::size_t> rest = write_rows(block, skipped);
+    if (!rest) return write_failed();
+    block.erase(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(*rest));
   }
   result.short_record = block.size();
   if (!writer.flush() || std::fflush(out) != 0 || std::ferror(out)) return write_failed();

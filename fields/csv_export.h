@@ -21,6 +21,13 @@ std::string csv_header(const field_layout& layout);
 void append_csv_row(std::string& out, const field_layout& layout,
                     std::span<const unsigned char> record);
 
+// The most characters a row of `layout` takes, its line feed included.
+std::size_t csv_row_room(const field_layout& layout);
+
+// The row at `out`, which has room for csv_row_room(layout) characters;
+// returns its end.
+char* write_csv_row(char* out, const field_layout& layout, std::span<const unsigned char> record);
+
 struct csv_export_result {
   enum class outcome { done, read_failed, write_failed };
   outcome result = outcome::done;

@@ -1,6 +1,7 @@
 #include "fields/value_text.h"
 
 #include <charconv>
+#include <cstring>
 #include <type_traits>
 
 namespace recpeek {
@@ -8,46 +9,49 @@ namespace recpeek {
 namespace {
 
 template <typename Number>
-void append_number(std::string& out, Number number) {
-  // Wide enough for any 64-bit integer and any double's shortest form.
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, number);
-  if (error == std::errc()) out.append(text, end);
+char* write_number(char* out, Number number) {
+  return std::to_chars(out, out + NUMBER_ROOM, number).ptr;
 }
 
-void append_hex(std::string& out, const std::vector<unsigned char>& bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
-  for (unsigned char b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 0x0F];
-  }
+std::size_t room_for(const field_value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return text->size();
+  if (const auto* bytes = std::get_if<std::vector<unsigned char>>(&value)) return 2 * bytes->size();
+  return NUMBER_ROOM;
 }
 
 }  // namespace
 
-void append_value_text(std::string& out, field_type type, const field_value& value) {
-  std::visit(
-      [&out, type](const auto& v) {
+char* write_hex(char* out, std::span<const unsigned char> bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  for (unsigned char b : bytes) {
+    *out++ = digits[b >> 4];
+    *out++ = digits[b & 0x0F];
+  }
+  return out;
+}
+
+char* write_value_text(char* out, field_type type, const field_value& value) {
+  return std::visit(
+      [out, type](const auto& v) {
         using value_type = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<value_type, double>) {
-          if (numeric_size(type) == 4)
-            append_number(out, static_cast<float>(v));
-          else
-            append_number(out, v);
+          if (numeric_size(type) == 4) return write_number(out, static_cast<float>(v));
+          return write_number(out, v);
         } else if constexpr (std::is_same_v<value_type, std::string>) {
-          out += v;
+          std::memcpy(out, v.data(), v.size());
+          return out + v.size();
         } else if constexpr (std::is_same_v<value_type, std::vector<unsigned char>>) {
-          append_hex(out, v);
+          return write_hex(out, v);
         } else {
-          append_number(out, v);
+          return write_number(out, v);
         }
       },
       value);
 }
 
 std::string value_text(field_type type, const field_value& value) {
-  std::string text;
-  append_value_text(text, type, value);
+  std::string text(room_for(value), '\0');
+  text.resize(static_cast<std::size_t>(write_value_text(text.data(), type, value) - text.data()));
   return text;
 }
 
