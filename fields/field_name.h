@@ -8,8 +8,12 @@
 
 namespace recpeek {
 
+// Appended rather than concatenated, which g++ 12 at -O3 wrongly warns
+// of (-Wrestrict).
 inline std::string field_name(const field& f) {
-  return "f" + std::to_string(f.start);
+  std::string name = "f";
+  name += std::to_string(f.start);
+  return name;
 }
 
 }  // namespace recpeek

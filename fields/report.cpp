@@ -21,11 +21,11 @@ std::string shown_value(const field& f, const field_value& value) {
   const bool is_text = std::holds_alternative<std::string>(value);
   bool cut = text.size() > SHOWN_CHARACTERS;
   if (cut) text.resize(SHOWN_CHARACTERS);
-  if (is_text)
-    text = "\"" + printable_name(text) + (cut ? "...\"" : "\"");
-  else if (cut)
-    text += "...";
-  return text;
+  if (!is_text) return cut ? text + "..." : text;
+  std::string quoted = "\"";
+  quoted += printable_name(text);
+  quoted += cut ? "...\"" : "\"";
+  return quoted;
 }
 
 std::string listed(const field& f, const std::vector<field_value>& values, bool more) {
