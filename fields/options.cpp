@@ -1,8 +1,8 @@
 #include "fields/options.h"
 
-#include <charconv>
 #include <string>
 
+#include "companion/command_line.h"
 #include "companion/shell_quote.h"
 #include "viewer/view_state.h"
 
@@ -16,11 +16,8 @@ constexpr std::size_t MAX_LENGTH = LOAD_LIMIT;
 constexpr std::size_t MAX_OFFSET = LOAD_LIMIT - 1;
 
 std::optional<std::size_t> number_within(std::string_view text, std::size_t low, std::size_t high) {
-  std::size_t number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  // from_chars takes no sign or blanks, so "+5", " 5" and "5x" all fail here.
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (number < low || number > high) return std::nullopt;
+  std::optional<std::size_t> number = whole_number(text);
+  if (!number || *number < low || *number > high) return std::nullopt;
   return number;
 }
 
@@ -53,54 +50,31 @@ std::optional<fields_format> format_option(std::string_view argument) {
 parsed_fields_options parse_fields_options(std::span<const char* const> arguments) {
   parsed_fields_options result;
   fields_options& options = result.options;
-  bool options_ended = false;
-  bool input_seen = false;
   std::string_view format_given;
-  auto usage_error = [&result](std::string message) {
-    result.error = std::move(message);
-    return result;
-  };
-
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    bool is_option = !options_ended && argument.size() > 1 && argument[0] == '-';
-    if (!is_option) {
-      if (input_seen) return usage_error("one input at most, not also " + shell_word(argument));
-      input_seen = true;
-      options.input_named = true;
-      // "-" is standard input, which is also what no name at all gives.
-      if (argument != "-") options.file_name = std::string(argument);
-      continue;
-    }
-    if (argument == "--") {
-      options_ended = true;
-    } else if (argument == "--help") {
-      options.action = fields_action::help;
-      return result;
-    } else if (argument == "--version") {
-      options.action = fields_action::version;
-      return result;
-    } else if (std::optional<fields_format> format = format_option(argument)) {
-      if (!format_given.empty() && format_given != argument)
-        return usage_error(std::string(format_given) + " and " + std::string(argument) +
-                           " do not go together");
-      format_given = argument;
-      options.format = *format;
-    } else if (argument.substr(0, 2) == "-L" || argument.substr(0, 2) == "-o") {
-      const number_option& option = argument[1] == 'L' ? LENGTH_OPTION : OFFSET_OPTION;
-      std::string_view value = argument.substr(2);
-      if (value.empty()) {
-        if (i + 1 == arguments.size())
-          return usage_error(std::string("-") + option.letter + " wants " + option.what);
-        value = arguments[++i];
-      }
-      std::optional<std::size_t> number = number_within(value, option.low, option.high);
-      if (!number) return usage_error(bad_number(option, value));
-      (option.letter == 'L' ? options.length : options.offset) = *number;
-    } else {
-      return usage_error("unknown option " + shell_word(argument));
-    }
-  }
+  command_line line = read_command_line(
+      arguments, [&](std::string_view argument, const next_argument& next) -> std::string {
+        if (std::optional<fields_format> format = format_option(argument)) {
+          if (!format_given.empty() && format_given != argument)
+            return std::string(format_given) + " and " + std::string(argument) +
+                   " do not go together";
+          format_given = argument;
+          options.format = *format;
+          return "";
+        }
+        const std::string_view letter = argument.substr(0, 2);
+        if (letter != "-L" && letter != "-o") return "unknown option " + shell_word(argument);
+        const number_option& option = letter == "-L" ? LENGTH_OPTION : OFFSET_OPTION;
+        std::optional<std::string_view> value = option_value(argument, next);
+        if (!value) return std::string("-") + option.letter + " wants " + option.what;
+        std::optional<std::size_t> number = number_within(*value, option.low, option.high);
+        if (!number) return bad_number(option, *value);
+        (option.letter == 'L' ? options.length : options.offset) = *number;
+        return "";
+      });
+  options.file_name = line.file_name;
+  options.input_named = line.input_named;
+  result.error = line.error;
+  options.request = line.request;
   return result;
 }
 
@@ -108,7 +82,8 @@ std::string_view fields_usage() {
   return "Usage: recpeek-fields [-L LENGTH] [-o OFFSET] [--porcelain | --c | --ksy | --csv] "
          "[--help] [--version] [FILE | -]\n"
          "Infer the fields of the fixed-length records of a file from its first 64000\n"
-         "bytes (standard input when FILE is - or absent), and describe or decode them.\n"
+         "bytes (standard input when FILE is - or absent; a terminal there is read only\n"
+         "when FILE is -), and describe or decode them.\n"
          "\n"
          "  -L LENGTH    the record length (default: recpeek-length's best)\n"
          "  -o OFFSET    where the first record starts (default: 0 with -L, else\n"
@@ -125,8 +100,7 @@ std::string_view fields_usage() {
 }
 
 std::string_view fields_usage_line() {
-  std::string_view usage = fields_usage();
-  return usage.substr(0, usage.find('\n'));
+  return first_line(fields_usage());
 }
 
 }  // namespace recpeek

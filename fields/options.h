@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-namespace recpeek {
+#include "companion/command_line.h"
 
-enum class fields_action { report, help, version };
+namespace recpeek {
 
 enum class fields_format { table, porcelain, c, ksy, csv };
 
 struct fields_options {
-  fields_action action = fields_action::report;
+  command_request request = command_request::run;
   fields_format format = fields_format::table;
   std::optional<std::size_t> length;     // none: the ranking's best
   std::optional<std::size_t> offset;     // none: 0 with -L, else the ranking's

@@ -3,11 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "companion/data_input.h"
 #include "companion/messages.h"
-#include "companion/shell_quote.h"
-#include "driver/input.h"
 #include "fields/c_declaration.h"
 #include "fields/csv_export.h"
 #include "fields/kaitai_description.h"
@@ -28,16 +26,9 @@ std::string cannot_write() {
   return std::string("cannot write the report: ") + std::strerror(errno);
 }
 
-// A full disk or a closed pipe must not pass for a report.
 int print(const fields_io& io, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), io.standard_output);
-  if (std::fflush(io.standard_output) != 0 || std::ferror(io.standard_output))
-    return complain(io, cannot_write(), FIELDS_TROUBLE);
+  if (!write_report(io.standard_output, text)) return complain(io, cannot_write(), FIELDS_TROUBLE);
   return FIELDS_FOUND;
-}
-
-std::string input_title(const fields_options& options) {
-  return options.file_name ? shell_word(*options.file_name) : "standard input";
 }
 
 int print_csv(const fields_io& io, const fields_options& options, const field_layout& layout,
@@ -46,7 +37,8 @@ int print_csv(const fields_io& io, const fields_options& options, const field_la
   errno = result.error;
   switch (result.result) {
     case csv_export_result::outcome::read_failed:
-      return complain(io, "cannot read " + input_title(options) + ": " + std::strerror(errno),
+      return complain(io,
+                      "cannot read " + input_title(options.file_name) + ": " + std::strerror(errno),
                       FIELDS_TROUBLE);
     case csv_export_result::outcome::write_failed:
       return complain(io, cannot_write(), FIELDS_TROUBLE);
@@ -68,29 +60,18 @@ int run_fields(std::span<const char* const> arguments, const fields_io& io) {
   parsed_fields_options parsed = parse_fields_options(arguments);
   if (!parsed.error.empty()) return complain(io, parsed.error + " (see --help)", FIELDS_TROUBLE);
   const fields_options& options = parsed.options;
-  if (options.action == fields_action::help) return print(io, fields_usage());
-  if (options.action == fields_action::version)
+  if (options.request == command_request::help) return print(io, fields_usage());
+  if (options.request == command_request::version)
     return print(io, std::string("recpeek-fields ") + RECPEEK_VERSION + "\n");
 
   if (refuse_terminal_input(io.standard_input, options.input_named, io.is_terminal, PROGRAM,
                             fields_usage_line(), io.standard_error))
     return FIELDS_TROUBLE;
-  file_handle file;
-  std::FILE* stream = io.standard_input;
-  if (options.file_name) {
-    file = open_data_file(options.file_name->c_str());
-    if (!file)
-      return complain(io, "cannot open " + input_title(options) + ": " + std::strerror(errno),
-                      FIELDS_TROUBLE);
-    stream = file.get();
-  }
-  std::vector<unsigned char> buffer(LOAD_LIMIT);
-  std::optional<std::size_t> size =
-      read_input(stream, std::span<unsigned char, LOAD_LIMIT>(buffer.data(), LOAD_LIMIT));
-  if (!size)
-    return complain(io, "cannot read " + input_title(options) + ": " + std::strerror(errno),
-                    FIELDS_TROUBLE);
-  std::span<const unsigned char> data(buffer.data(), *size);
+  opened_input input = open_input(options.file_name, io.standard_input);
+  if (!input.stream) return complain(io, input.error, FIELDS_TROUBLE);
+  const first_block block = read_first_block(input.stream, options.file_name);
+  if (!block.error.empty()) return complain(io, block.error, FIELDS_TROUBLE);
+  std::span<const unsigned char> data = block.data();
 
   placement_answer answer = place_records(options.length, options.offset, data, io.rank);
   if (!answer.placement) return complain(io, answer.reason, FIELDS_NO_RECORDS);
@@ -104,7 +85,7 @@ int run_fields(std::span<const char* const> arguments, const fields_io& io) {
     case fields_format::ksy:
       return print(io, kaitai_description(layout, data));
     case fields_format::csv:
-      return print_csv(io, options, layout, data, stream);
+      return print_csv(io, options, layout, data, input.stream);
     case fields_format::table:
       break;
   }

@@ -4,30 +4,12 @@
 #include <ostream>
 #include <string>
 
-#include "tests/e2e/process.h"
+#include "tests/e2e/exit_case.h"
 #include "tests/e2e/shell_script.h"
 #include "tests/e2e/temp_dir.h"
 
 namespace recpeek::e2e {
 namespace {
-
-struct exit_case {
-  const char* name;
-  std::string script;  // shell text; FIELDS stands for the built program
-  int status;
-  std::string err;
-  std::string out_start;  // what standard output begins with
-};
-
-void PrintTo(const exit_case& c, std::ostream* out) {
-  *out << c.name;
-}
-
-std::string with_fields(std::string script) {
-  for (std::size_t at; (at = script.find("FIELDS")) != std::string::npos;)
-    script.replace(at, 6, fields_command(""));
-  return script;
-}
 
 // Records of 12 bytes: a counter, then a name.
 std::string records(std::size_t count) {
@@ -35,19 +17,6 @@ std::string records(std::size_t count) {
   for (std::uint32_t i = 0; i < count; ++i) {
     bytes += std::string{static_cast<char>(i), static_cast<char>(i >> 8), 0, 0};
     bytes += "item-" + std::to_string(100 + i % 900);
-  }
-  return bytes;
-}
-
-// The same bytes on every run, with no structure to find.
-std::string noise(std::size_t size) {
-  std::string bytes;
-  std::uint64_t state = 0x9E3779B97F4A7C15u;
-  while (bytes.size() < size) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    bytes += static_cast<char>(state >> 56);
   }
   return bytes;
 }
@@ -104,15 +73,7 @@ TEST_P(FieldsExit, StatusAndMessagesAsDocumented) {
   fixtures.write_file("long.bin", records(10000));
   fixtures.write_file("short.bin", records(20) + "12345");
   fixtures.make_dir("subdir");
-  process_result result = run_process(
-      {"sh", "-c", "cd " + shell_quote(fixtures.path()) + " && " + with_fields(c.script)},
-      utf8_environment());
-  EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.err, c.err);
-  if (c.out_start.empty())
-    EXPECT_EQ(result.out, "");
-  else
-    EXPECT_EQ(result.out.substr(0, c.out_start.size()), c.out_start) << result.out;
+  expect_exit(c, fixtures, "FIELDS", fields_command(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FieldsExit, ::testing::ValuesIn(EXIT_CASES),

@@ -11,7 +11,7 @@ namespace {
 struct fields_option_case {
   const char* name;
   std::vector<const char*> arguments;
-  fields_action action;
+  command_request request;
   fields_format format;
   std::optional<std::size_t> length;
   std::optional<std::size_t> offset;
@@ -28,35 +28,34 @@ TEST_P(FieldsOptions, AreTakenAsWritten) {
   const fields_option_case& c = GetParam();
   parsed_fields_options parsed = parse_fields_options(c.arguments);
   ASSERT_EQ(parsed.error, "");
-  EXPECT_EQ(parsed.options.action, c.action);
+  EXPECT_EQ(parsed.options.request, c.request);
   EXPECT_EQ(parsed.options.format, c.format);
   EXPECT_EQ(parsed.options.length, c.length);
   EXPECT_EQ(parsed.options.offset, c.offset);
   EXPECT_EQ(parsed.options.file_name, c.file_name);
 }
 
-using enum fields_action;
+using enum command_request;
 using enum fields_format;
 constexpr std::nullopt_t none = std::nullopt;
 INSTANTIATE_TEST_SUITE_P(
     Table, FieldsOptions,
     ::testing::Values(
-        fields_option_case{"nothing", {}, report, table, none, none, none},
-        fields_option_case{"file", {"data.bin"}, report, table, none, none, "data.bin"},
-        fields_option_case{"dash_is_stdin", {"-"}, report, table, none, none, none},
-        fields_option_case{"length_apart", {"-L", "16", "f"}, report, table, 16, none, "f"},
-        fields_option_case{"length_joined", {"-L16"}, report, table, 16, none, none},
-        fields_option_case{"offset_alone", {"-o", "0"}, report, table, none, 0, none},
+        fields_option_case{"nothing", {}, run, table, none, none, none},
+        fields_option_case{"file", {"data.bin"}, run, table, none, none, "data.bin"},
+        fields_option_case{"dash_is_stdin", {"-"}, run, table, none, none, none},
+        fields_option_case{"length_apart", {"-L", "16", "f"}, run, table, 16, none, "f"},
+        fields_option_case{"length_joined", {"-L16"}, run, table, 16, none, none},
+        fields_option_case{"offset_alone", {"-o", "0"}, run, table, none, 0, none},
         fields_option_case{
-            "both_after_the_file", {"f", "-o54", "-L", "304", "--csv"}, report, csv, 304, 54, "f"},
-        fields_option_case{"largest", {"-L64000", "-o63999"}, report, table, 64000, 63999, none},
-        fields_option_case{"porcelain", {"--porcelain"}, report, porcelain, none, none, none},
-        fields_option_case{"c", {"--c"}, report, c, none, none, none},
-        fields_option_case{"ksy", {"--ksy"}, report, ksy, none, none, none},
-        fields_option_case{"same_format_twice", {"--csv", "--csv"}, report, csv, none, none, none},
-        fields_option_case{"last_length_wins", {"-L1", "-L", "9"}, report, table, 9, none, none},
-        fields_option_case{
-            "double_dash_ends_options", {"--", "-L"}, report, table, none, none, "-L"},
+            "both_after_the_file", {"f", "-o54", "-L", "304", "--csv"}, run, csv, 304, 54, "f"},
+        fields_option_case{"largest", {"-L64000", "-o63999"}, run, table, 64000, 63999, none},
+        fields_option_case{"porcelain", {"--porcelain"}, run, porcelain, none, none, none},
+        fields_option_case{"c", {"--c"}, run, c, none, none, none},
+        fields_option_case{"ksy", {"--ksy"}, run, ksy, none, none, none},
+        fields_option_case{"same_format_twice", {"--csv", "--csv"}, run, csv, none, none, none},
+        fields_option_case{"last_length_wins", {"-L1", "-L", "9"}, run, table, 9, none, none},
+        fields_option_case{"double_dash_ends_options", {"--", "-L"}, run, table, none, none, "-L"},
         fields_option_case{
             "help_before_junk", {"--help", "--bogus"}, help, table, none, none, none},
         fields_option_case{"version", {"f", "--version"}, version, table, none, none, "f"}),

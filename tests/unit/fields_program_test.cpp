@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fields/layout_text.h"
+#include "tests/unit/program_streams.h"
 
 namespace recpeek {
 namespace {
@@ -57,25 +57,12 @@ std::string counted_records(std::size_t count, std::size_t length) {
   return bytes;
 }
 
-class FieldsProgram : public ::testing::Test {
+class FieldsProgram : public program_streams {
  protected:
-  void SetUp() override {
-    output_ = std::tmpfile();
-    errors_ = std::tmpfile();
-  }
-  void TearDown() override {
-    std::fclose(output_);
-    std::fclose(errors_);
-    if (input_) std::fclose(input_);
-  }
-
   int run(std::vector<const char*> arguments, const std::string& standard_input,
           length_ranking_function rank = rank_nothing) {
-    input_ = std::tmpfile();
-    std::fwrite(standard_input.data(), 1, standard_input.size(), input_);
-    std::rewind(input_);
     fields_io io;
-    io.standard_input = input_;
+    io.standard_input = input_of(standard_input);
     io.standard_output = output_;
     io.standard_error = errors_;
     io.rank = rank;
@@ -84,19 +71,7 @@ class FieldsProgram : public ::testing::Test {
     return run_fields(arguments, io);
   }
 
-  static std::string text_of(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int ch; (ch = std::fgetc(file)) != EOF;) text += static_cast<char>(ch);
-    return text;
-  }
-  std::string output() { return text_of(output_); }
-  std::string errors() { return text_of(errors_); }
-
   terminal_test is_terminal_ = [](std::FILE*) { return false; };
-  std::FILE* input_ = nullptr;
-  std::FILE* output_ = nullptr;
-  std::FILE* errors_ = nullptr;
 };
 
 TEST_F(FieldsProgram, TakesTheRankingsBestWithoutOptions) {
@@ -278,8 +253,6 @@ TEST_F(FieldsProgram, RefusesATerminalAsDataUnlessAskedWithDash) {
     if (c.refused) {
       EXPECT_EQ(std::ftell(input_), 0) << "read from the terminal";
     }
-    std::fclose(input_);
-    input_ = nullptr;
   }
 }
 
