@@ -15,15 +15,17 @@ namespace recpeek::check {
 namespace {
 
 // Prints each field of each record a line (bytes in hexadecimal, floats
-// as repr gives them), then the length of what follows the last record.
+// as repr gives them, text in the encoding it was read in), then the
+// length of what follows the last record. Its arguments after the file
+// are NAME=ENCODING, the encoding empty but for text.
 constexpr const char* PRINT_RECORDS = R"(import sys
 sys.path.insert(0, sys.argv[1])
 from records import Records
 parsed = Records.from_file(sys.argv[2])
 out = sys.stdout.buffer
-names = sys.argv[3:]
+fields = [argument.split("=") for argument in sys.argv[3:]]
 for record in parsed.records:
-    for name in names:
+    for name, encoding in fields:
         value = getattr(record, name)
         if isinstance(value, bytes):
             text = value.hex()
@@ -31,7 +33,8 @@ for record in parsed.records:
             text = repr(value)
         else:
             text = str(value)
-        out.write(text.encode("utf-8") + b"\n")
+        # Text back to the bytes it was read from.
+        out.write(text.encode(encoding or "utf-8") + b"\n")
 out.write(b"short " + str(len(parsed.short_record)).encode() + b"\n")
 )";
 
@@ -47,6 +50,16 @@ std::string missing_tools() {
   return "";
 }
 
+// The encoding `ksy` reads field `name` in; "" when it is not text.
+std::string encoding_in(const std::string& ksy, const std::string& name) {
+  const std::size_t start = ksy.find("- id: " + name + "\n");
+  const std::size_t end = ksy.find("- id: ", start + 1);
+  const std::size_t key = ksy.find("encoding: ", start);
+  if (start == std::string::npos || key == std::string::npos || key > end) return "";
+  const std::size_t value = key + 10;
+  return ksy.substr(value, ksy.find('\n', value) - value);
+}
+
 // Decodes `data` with `ksy`; the last line says how many bytes were left.
 std::string decoded_by_kaitai(const e2e::temp_dir& dir, const field_layout& layout,
                               const std::string& ksy, const std::string& data) {
@@ -55,7 +68,10 @@ std::string decoded_by_kaitai(const e2e::temp_dir& dir, const field_layout& layo
              dir.path()});
   dir.write_file("print_records.py", PRINT_RECORDS);
   std::vector<std::string> argv{RECPEEK_PYTHON, dir / "print_records.py", dir.path(), data};
-  for (const field& f : layout.fields) argv.push_back("f" + std::to_string(f.start));
+  for (const field& f : layout.fields) {
+    const std::string name = "f" + std::to_string(f.start);
+    argv.push_back(name + "=" + encoding_in(ksy, name));
+  }
   return output_of(argv);
 }
 
