@@ -7,6 +7,7 @@
 #include "driver/printable_name.h"
 #include "fields/field_name.h"
 #include "fields/field_summary.h"
+#include "fields/time_text.h"
 #include "fields/value_text.h"
 
 namespace recpeek {
@@ -37,11 +38,27 @@ std::string listed(const field& f, const std::vector<field_value>& values, bool 
   return more ? text + ", ..." : text;
 }
 
+// A time field's least and greatest values as dates.
+std::string time_range(const field& f, const field_summary& summary) {
+  auto date = [&f](const field_value& value) {
+    const auto* count = std::get_if<std::int64_t>(&value);
+    const auto* unsigned_count = std::get_if<std::uint64_t>(&value);
+    // A float time is whole seconds enough; one out of range is clamped.
+    if (const auto* seconds = std::get_if<double>(&value))
+      return utc_time_text(static_cast<std::int64_t>(std::clamp(*seconds, -9e18, 9e18)), f.unit);
+    return utc_time_text(count ? *count : static_cast<std::int64_t>(*unsigned_count), f.unit);
+  };
+  return date(*summary.low) + " to " + date(*summary.high);
+}
+
 std::string what_values_do(const field& f, const field_summary& summary) {
   if (summary.distinct == 1) return "always " + shown_value(f, summary.first.front());
   std::string text;
-  if (summary.low && summary.high)
-    text = value_text(f.type, *summary.low) + ".." + value_text(f.type, *summary.high) + ", ";
+  if (summary.low && summary.high) {
+    text = value_text(f.type, *summary.low) + ".." + value_text(f.type, *summary.high);
+    if (f.role == field_role::time) text += " (" + time_range(f, summary) + " UTC)";
+    text += ", ";
+  }
   text += std::to_string(summary.distinct) + " distinct";
   if (f.type == field_type::text)
     text += ", longest " + shown_value(f, field_value(summary.longest));

@@ -293,5 +293,19 @@ TEST(FieldsTable, OneAlignedRowAFieldWithWhatItsValuesDo) {
             "f10       10     2  i16be  -        -2..7, 2 distinct: 7, -2\n");
 }
 
+TEST(FieldsTable, ATimeRangeIsShownAsDates) {
+  field_layout layout = layout_from_text("8 0;0 8 i64le time");
+  layout.fields[0].unit = time_unit::milliseconds;
+  std::string data;
+  for (std::int64_t ms : {1709294400000, 951782400000, 1709294400123}) {
+    data.append(reinterpret_cast<const char*>(&ms), 8);  // a little-endian machine
+  }
+  const std::string table = fields_table(layout, bytes_of(data));
+  EXPECT_NE(table.find("  951782400000..1709294400123 (2000-02-29 00:00:00 to 2024-03-01 "
+                       "12:00:00 UTC), 3 distinct: "),
+            std::string::npos)
+      << table;
+}
+
 }  // namespace
 }  // namespace recpeek
