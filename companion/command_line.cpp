@@ -6,9 +6,9 @@
 
 namespace recpeek {
 
-command_line read_command_line(std::span<const char* const> arguments,
-                               const option_handler& handle_option) {
-  command_line result;
+common_command_line read_command_line(std::span<const char* const> arguments,
+                                      const option_handler& handle_option) {
+  common_command_line result;
   bool options_ended = false;
   std::size_t i = 0;
   const next_argument next = [&]() -> const char* {

@@ -15,7 +15,7 @@ namespace recpeek {
 
 enum class command_request { run, help, version };
 
-struct command_line {
+struct common_command_line {
   command_request request = command_request::run;
   std::optional<std::string> file_name;  // none: standard input
   bool input_named = false;              // a FILE or "-" was given
@@ -32,8 +32,8 @@ using option_handler = std::function<std::string(std::string_view option, const 
 
 // `arguments` are those after the program's name. The first of --help,
 // --version or a usage error decides, as they come.
-command_line read_command_line(std::span<const char* const> arguments,
-                               const option_handler& handle_option);
+common_command_line read_command_line(std::span<const char* const> arguments,
+                                      const option_handler& handle_option);
 
 // The value of a short option such as -n, written "-n3" or "-n 3";
 // nullopt when it is last with no value.

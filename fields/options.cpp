@@ -51,7 +51,7 @@ parsed_fields_options parse_fields_options(std::span<const char* const> argument
   parsed_fields_options result;
   fields_options& options = result.options;
   std::string_view format_given;
-  command_line line = read_command_line(
+  common_command_line line = read_command_line(
       arguments, [&](std::string_view argument, const next_argument& next) -> std::string {
         if (std::optional<fields_format> format = format_option(argument)) {
           if (!format_given.empty() && format_given != argument)

@@ -26,7 +26,7 @@ parsed_finder_options parse_finder_options(std::span<const char* const> argument
   parsed_finder_options result;
   finder_options& options = result.options;
   bool view = false;
-  command_line line = read_command_line(
+  common_command_line line = read_command_line(
       arguments, [&](std::string_view argument, const next_argument& next) -> std::string {
         if (argument == "--porcelain") {
           options.porcelain = true;
