@@ -1,3 +1,4 @@
+#include <clocale>
 #include <cstdio>
 #include <span>
 
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     std::fputs("recpeek-fields: cannot open /dev/null\n", stderr);
     return recpeek::FIELDS_TROUBLE;
   }
+  // Text values in the table show as characters where the terminal's
+  // encoding has them; the CSV and the descriptions do not depend on it.
+  std::setlocale(LC_CTYPE, "");
   std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0),
                                          static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   return recpeek::run_fields(arguments, recpeek::fields_io{});
