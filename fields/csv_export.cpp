@@ -1,6 +1,7 @@
 #include "fields/csv_export.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -35,6 +36,32 @@ char* write_cell(char* out, std::string_view text) {
 // Whether decode_field gives the number itself, not the raw bytes.
 bool decodes_as_number(const field& f) {
   return f.size > 0 && numeric_size(f.type) == f.size;
+}
+
+// The decimal digits of every byte value.
+struct byte_digits {
+  std::array<std::array<char, 4>, 256> digits{};
+  std::array<unsigned char, 256> sizes{};
+  constexpr byte_digits() {
+    for (unsigned value = 0; value < 256; ++value) {
+      unsigned char size = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+      for (unsigned rest = value, at = size; at > 0; rest /= 10)
+        digits[value][--at] = static_cast<char>('0' + rest % 10);
+      sizes[value] = size;
+    }
+  }
+};
+constexpr byte_digits BYTE_DIGITS;
+
+char* write_byte(char* out, unsigned char value) {
+  std::memcpy(out, BYTE_DIGITS.digits[value].data(), 4);
+  return out + BYTE_DIGITS.sizes[value];
+}
+
+char* write_signed_byte(char* out, unsigned char value) {
+  if (value < 128) return write_byte(out, value);
+  *out++ = '-';
+  return write_byte(out, static_cast<unsigned char>(256 - value));
 }
 
 // Rows are written straight into one buffer, which goes out when full.
@@ -84,28 +111,45 @@ std::string csv_header(const field_layout& layout) {
   return text + "\n";
 }
 
-std::size_t csv_row_room(const field_layout& layout) {
-  std::size_t room = layout.fields.size() + 1;  // the commas and the line feed
-  for (const field& f : layout.fields)
+csv_rows::csv_rows(const field_layout& layout) {
+  room_ = layout.fields.size() + 1;  // the commas and the line feed
+  for (const field& f : layout.fields) {
+    const cell_kind kind = f.type == field_type::text ? cell_kind::text
+                           : !decodes_as_number(f)    ? cell_kind::hexadecimal
+                           : f.type == field_type::u8 ? cell_kind::unsigned_byte
+                           : f.type == field_type::i8 ? cell_kind::signed_byte
+                                                      : cell_kind::number;
+    cells_.push_back({f, kind});
     // Quoted text doubles its quotes; hexadecimal takes two a byte.
-    room += f.type == field_type::text ? 2 * f.size + 2
-            : decodes_as_number(f)     ? NUMBER_ROOM
-                                       : 2 * f.size;
-  return room;
+    room_ += kind == cell_kind::text          ? 2 * f.size + 2
+             : kind == cell_kind::hexadecimal ? 2 * f.size
+                                              : NUMBER_ROOM;
+  }
 }
 
-char* write_csv_row(char* out, const field_layout& layout, std::span<const unsigned char> record) {
+char* csv_rows::write(char* out, std::span<const unsigned char> record) const {
   bool first = true;
-  for (const field& f : layout.fields) {
+  for (const cell& c : cells_) {
     if (!first) *out++ = ',';
     first = false;
-    if (f.type == field_type::text) {
-      out = write_cell(out, std::get<std::string>(decode_field(f, record)));
-    } else if (decodes_as_number(f)) {
-      out = write_value_text(out, f.type, decode_field(f, record));
-    } else {
-      // Const and bytes decode to the bytes as they are.
-      out = write_hex(out, record.subspan(f.start, f.size));
+    switch (c.kind) {
+      case cell_kind::text:
+        out = write_cell(out, std::get<std::string>(decode_field(c.f, record)));
+        break;
+      // A byte is its own value: no decoding, and its digits come from a table.
+      case cell_kind::unsigned_byte:
+        out = write_byte(out, record[c.f.start]);
+        break;
+      case cell_kind::signed_byte:
+        out = write_signed_byte(out, record[c.f.start]);
+        break;
+      case cell_kind::number:
+        out = write_value_text(out, c.f.type, decode_field(c.f, record));
+        break;
+      case cell_kind::hexadecimal:
+        // Const and bytes decode to the bytes as they are.
+        out = write_hex(out, record.subspan(c.f.start, c.f.size));
+        break;
     }
   }
   *out++ = '\n';
@@ -114,16 +158,18 @@ char* write_csv_row(char* out, const field_layout& layout, std::span<const unsig
 
 void append_csv_row(std::string& out, const field_layout& layout,
                     std::span<const unsigned char> record) {
+  const csv_rows rows(layout);
   const std::size_t start = out.size();
-  out.resize(start + csv_row_room(layout));
-  char* end = write_csv_row(out.data() + start, layout, record);
+  out.resize(start + rows.room());
+  char* end = rows.write(out.data() + start, record);
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 csv_export_result export_csv(const field_layout& layout, std::span<const unsigned char> first,
                              std::FILE* more, std::FILE* out) {
   csv_export_result result;
-  csv_writer writer(out, csv_row_room(layout));
+  const csv_rows rows(layout);
+  csv_writer writer(out, rows.room());
   auto write_failed = [&result] {
     result.result = csv_export_result::outcome::write_failed;
     result.error = errno;
@@ -137,7 +183,7 @@ csv_export_result export_csv(const field_layout& layout, std::span<const unsigne
                         std::size_t from) -> std::optional<std::size_t> {
     for (; from + length <= bytes.size(); from += length, ++result.records) {
       if (!writer.make_room()) return std::nullopt;
-      writer.wrote(write_csv_row(writer.end(), layout, bytes.subspan(from, length)));
+      writer.wrote(rows.write(writer.end(), bytes.subspan(from, length)));
     }
     return from;
   };

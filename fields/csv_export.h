@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "analysis/field_layout.h"
 
@@ -21,12 +22,25 @@ std::string csv_header(const field_layout& layout);
 void append_csv_row(std::string& out, const field_layout& layout,
                     std::span<const unsigned char> record);
 
-// The most characters a row of `layout` takes, its line feed included.
-std::size_t csv_row_room(const field_layout& layout);
+// The rows of one layout, with how each cell is written worked out once.
+class csv_rows {
+ public:
+  explicit csv_rows(const field_layout& layout);
 
-// The row at `out`, which has room for csv_row_room(layout) characters;
-// returns its end.
-char* write_csv_row(char* out, const field_layout& layout, std::span<const unsigned char> record);
+  // The most characters a row takes, its line feed included.
+  std::size_t room() const { return room_; }
+  // The row of `record` at `out`, which has room(); returns its end.
+  char* write(char* out, std::span<const unsigned char> record) const;
+
+ private:
+  enum class cell_kind { text, unsigned_byte, signed_byte, number, hexadecimal };
+  struct cell {
+    field f;
+    cell_kind kind;
+  };
+  std::vector<cell> cells_;
+  std::size_t room_ = 0;
+};
 
 struct csv_export_result {
   enum class outcome { done, read_failed, write_failed };

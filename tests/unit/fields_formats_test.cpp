@@ -180,6 +180,17 @@ TEST(FieldsCsv, EachTypeWrittenAsItsValue) {
   EXPECT_EQ(row, "-123,0.1,0.3333333333333333,200,000aff,dead,18446744073709551615,ab\n");
 }
 
+TEST(FieldsCsv, EveryByteValueInDecimal) {
+  const field_layout layout = layout_from_text("2 0;0 1 u8 -;1 1 i8 -");
+  for (int value = 0; value < 256; ++value) {
+    const std::string record(2, static_cast<char>(value));
+    std::string row;
+    append_csv_row(row, layout, bytes_of(record));
+    EXPECT_EQ(row, std::to_string(value) + "," + std::to_string(value < 128 ? value : value - 256) +
+                       "\n");
+  }
+}
+
 TEST(FieldsCsv, QuotesOnlyCellsThatNeedIt) {
   const field_layout layout = layout_from_text("8 0;0 8 text -");
   const struct {
