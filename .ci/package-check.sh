@@ -148,6 +148,11 @@ message=$(timeout 10 recpeek-length /nonexistent/file 2>&1) || status=$?
 ((status == 2)) || fail "recpeek-length gave exit status $status for a missing file, not 2"
 [[ $message == "recpeek-length: cannot open /nonexistent/file: No such file or directory" ]] ||
   fail "unexpected message from recpeek-length for a missing file: $message"
+# Installed on PATH, the printed command starts the viewer by its bare name.
+command_line=$(cd "$root" && timeout 10 recpeek-length examples/inventory.dat | tail -n 1) ||
+  fail "recpeek-length failed on the sample"
+[[ $command_line == "  recpeek -"*" examples/inventory.dat" ]] ||
+  fail "recpeek-length's command for the installed viewer: '$command_line'"
 
 # Runs a shell command line that starts recpeek in an 80x25 tmux pane, waits
 # for the status line to show `ready`, presses L and waits for `lengthened`,

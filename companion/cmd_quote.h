@@ -14,7 +14,8 @@ namespace recpeek {
 // literally. A `%` is written outside the quotes as `^%`: an interactive
 // cmd.exe expands %NAME% even in quotes, and what it then looks up holds
 // quotes and a caret, which no variable's name does. Backslashes before a
-// quote are doubled, as the runtime reads `\"` as a quote. None when the
+// quote are doubled, as the runtime reads `\"` as a quote. A `!` stays as
+// it is: cmd.exe starts without delayed expansion. None when the
 // text cannot be typed safely: a `"`, which no Windows name holds, or a
 // character that does not show as itself (cmd.exe has no escapes for it).
 std::optional<std::string> cmd_word(std::string_view text);

@@ -36,9 +36,4 @@ first_block read_first_block(std::FILE* stream, const std::optional<std::string>
   return block;
 }
 
-bool write_report(std::FILE* out, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), out);
-  return std::fflush(out) == 0 && !std::ferror(out);
-}
-
 }  // namespace recpeek

@@ -37,9 +37,4 @@ struct first_block {
 // names in the message.
 first_block read_first_block(std::FILE* stream, const std::optional<std::string>& file_name);
 
-// Writes all of `text` to `out` and flushes it: false, with errno set,
-// when it cannot, since a full disk or a closed pipe must not pass for a
-// report.
-bool write_report(std::FILE* out, std::string_view text);
-
 }  // namespace recpeek

@@ -1,6 +1,7 @@
 #include "companion/shell_quote.h"
 
 #include "companion/shown_characters.h"
+#include "driver/escaped_characters.h"
 
 namespace recpeek {
 
@@ -24,41 +25,46 @@ bool plain_byte(unsigned char ch) {
   }
 }
 
-std::string escaped_word(std::string_view text) {
-  std::string word = "$'";
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = shown_character_length(text.substr(i));
-    if (length == 0) {
-      auto ch = static_cast<unsigned char>(text[i]);
-      if (ch == '\n') {
-        word += "\\n";
-      } else if (ch == '\t') {
-        word += "\\t";
-      } else {
-        word += '\\';
-        word += static_cast<char>('0' + (ch >> 6));
-        word += static_cast<char>('0' + ((ch >> 3) & 7));
-        word += static_cast<char>('0' + (ch & 7));
-      }
-      ++i;
-      continue;
-    }
-    if (text[i] == '\\' || text[i] == '\'') word += '\\';
-    word.append(text.substr(i, length));
-    i += length;
-  }
-  return word + "'";
+// The length of the character at the front of `text` as a unit of the
+// word: a shown character, else one byte.
+std::size_t unit_length(std::string_view text) {
+  std::size_t length = shown_character_length(text);
+  return length == 0 ? 1 : length;
 }
 
-std::string quoted_word(std::string_view text) {
-  std::string word = "'";
-  for (char ch : text) {
-    if (ch == '\'')
-      word += "'\\''";
-    else
-      word += ch;
+// The bytes from `text`'s front that are not shown, and after a line
+// break at its end the next character too: the printf's part.
+std::size_t hidden_run(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && shown_character_length(text.substr(at)) == 0) ++at;
+  if (at < text.size() && text[at - 1] == '\n') at += unit_length(text.substr(at));
+  return at;
+}
+
+std::size_t shown_run(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t length = shown_character_length(text.substr(at));
+    if (length == 0) break;
+    at += length;
   }
-  return word + "'";
+  return at;
+}
+
+void append_single_quoted(std::string& word, std::string_view run) {
+  bool open = false;
+  for (char ch : run) {
+    if (ch == '\'') {
+      if (open) word += '\'';
+      word += "\\'";
+      open = false;
+      continue;
+    }
+    if (!open) word += '\'';
+    open = true;
+    word += ch;
+  }
+  if (open) word += '\'';
 }
 
 }  // namespace
@@ -67,8 +73,26 @@ std::string shell_word(std::string_view text) {
   bool plain = !text.empty();
   for (char ch : text) plain = plain && plain_byte(static_cast<unsigned char>(ch));
   if (plain) return std::string(text);
-  if (!shows_as_itself(text)) return escaped_word(text);
-  return quoted_word(text);
+  if (text.empty()) return "''";
+  std::string word;
+  while (!text.empty()) {
+    std::size_t shown = shown_run(text);
+    if (shown > 0) {
+      append_single_quoted(word, text.substr(0, shown));
+      text.remove_prefix(shown);
+      continue;
+    }
+    std::size_t hidden = hidden_run(text);
+    word += "\"$(printf '";
+    for (char byte : text.substr(0, hidden)) append_octal_escape(word, byte);
+    word += "')\"";
+    text.remove_prefix(hidden);
+  }
+  return word;
+}
+
+bool shell_word_is_exact(std::string_view text) {
+  return text.empty() || text.back() != '\n';
 }
 
 }  // namespace recpeek

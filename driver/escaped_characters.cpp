@@ -34,4 +34,12 @@ bool escaped_in_names(char32_t code) {
   return false;
 }
 
+void append_octal_escape(std::string& text, char byte) {
+  auto value = static_cast<unsigned char>(byte);
+  text += '\\';
+  text += static_cast<char>('0' + (value >> 6));
+  text += static_cast<char>('0' + ((value >> 3) & 7));
+  text += static_cast<char>('0' + (value & 7));
+}
+
 }  // namespace recpeek

@@ -3,6 +3,8 @@
 // name printed would act, or read, as something other than it is.
 #pragma once
 
+#include <string>
+
 namespace recpeek {
 
 // C0 and C1 controls and DEL, which a terminal acts on; and the invisible
@@ -14,5 +16,9 @@ namespace recpeek {
 // that show as nothing (deprecated format controls, interlinear
 // annotation, musical format marks, tags).
 bool escaped_in_names(char32_t code);
+
+// Appends `byte` as it is written escaped: a backslash and three octal
+// digits, the form that C, printf and the shells all read.
+void append_octal_escape(std::string& text, char byte);
 
 }  // namespace recpeek

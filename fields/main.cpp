@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <span>
 
+#include "companion/report_output.h"
 #include "driver/standard_descriptors.h"
 #include "fields/program.h"
 
 int main(int argc, char** argv) {
+  bool output_closed = recpeek::standard_output_closed();
   if (!recpeek::open_closed_standard_descriptors()) {
     std::fputs("recpeek-fields: cannot open /dev/null\n", stderr);
     return recpeek::FIELDS_TROUBLE;
@@ -15,5 +17,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
   std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0),
                                          static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-  return recpeek::run_fields(arguments, recpeek::fields_io{});
+  recpeek::fields_io io;
+  io.standard_output_closed = output_closed;
+  return recpeek::run_fields(arguments, io);
 }

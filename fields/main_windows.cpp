@@ -17,5 +17,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 0; i < argc; ++i) texts.push_back(recpeek::utf8_from_utf16(argv[i]));
   std::vector<const char*> arguments;
   for (std::size_t i = 1; i < texts.size(); ++i) arguments.push_back(texts[i].c_str());
-  return recpeek::run_fields(std::span<const char* const>(arguments), recpeek::fields_io{});
+  recpeek::fields_io io;
+  io.standard_output_closed = recpeek::standard_output_closed();
+  return recpeek::run_fields(std::span<const char* const>(arguments), io);
 }

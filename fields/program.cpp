@@ -22,17 +22,25 @@ int complain(const fields_io& io, const std::string& message, int status) {
   return recpeek::complain(io.standard_error, PROGRAM, message, status);
 }
 
-std::string cannot_write() {
-  return std::string("cannot write the report: ") + std::strerror(errno);
+int cannot_write(const fields_io& io, const std::string& reason) {
+  return complain(io, "cannot write the report: " + reason, FIELDS_TROUBLE);
+}
+
+std::string write_failure(const fields_io& io, std::string_view text) {
+  return write_report(report_output{io.standard_output, io.standard_output_closed}, text);
 }
 
 int print(const fields_io& io, std::string_view text) {
-  if (!write_report(io.standard_output, text)) return complain(io, cannot_write(), FIELDS_TROUBLE);
+  std::string failure = write_failure(io, text);
+  if (!failure.empty()) return cannot_write(io, failure);
   return FIELDS_FOUND;
 }
 
 int print_csv(const fields_io& io, const fields_options& options, const field_layout& layout,
               std::span<const unsigned char> data, std::FILE* stream) {
+  // Rows written where the closed output was would vanish as a report does.
+  if (std::string failure = write_failure(io, ""); !failure.empty())
+    return cannot_write(io, failure);
   csv_export_result result = export_csv(layout, data, stream, io.standard_output);
   errno = result.error;
   switch (result.result) {
@@ -41,7 +49,7 @@ int print_csv(const fields_io& io, const fields_options& options, const field_la
                       "cannot read " + input_title(options.file_name) + ": " + std::strerror(errno),
                       FIELDS_TROUBLE);
     case csv_export_result::outcome::write_failed:
-      return complain(io, cannot_write(), FIELDS_TROUBLE);
+      return cannot_write(io, std::strerror(errno));
     case csv_export_result::outcome::done:
       break;
   }

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "analysis/field_inference.h"
+#include "companion/report_output.h"
 #include "companion/terminal_input.h"
 #include "fields/record_placement.h"
 
@@ -23,6 +24,7 @@ struct fields_io {
   std::FILE* standard_input = stdin;
   std::FILE* standard_output = stdout;
   std::FILE* standard_error = stderr;
+  bool standard_output_closed = false;  // at start, as standard_output_closed() says
   length_ranking_function rank = rank_record_lengths;
   field_inference_function infer = infer_fields;
   terminal_test is_terminal = recpeek::is_terminal;

@@ -1,15 +1,19 @@
 #include <cstdio>
 #include <span>
 
+#include "companion/report_output.h"
 #include "driver/standard_descriptors.h"
 #include "length/program.h"
 
 int main(int argc, char** argv) {
+  // Asked first: /dev/null is about to fill the place.
+  bool output_closed = recpeek::standard_output_closed();
   if (!recpeek::open_closed_standard_descriptors()) {
     std::fputs("recpeek-length: cannot open /dev/null\n", stderr);
     return recpeek::FINDER_TROUBLE;
   }
   recpeek::finder_io io;
+  io.standard_output_closed = output_closed;
   const char* argv0 = argc > 0 ? argv[0] : nullptr;
   io.launch_viewer = recpeek::system_viewer_launcher(argv0, stderr);
   io.commands = recpeek::system_command_style(argv0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/report_output.h"
 #include "driver/windows_text.h"
 #include "length/program.h"
 
@@ -20,6 +21,7 @@ int wmain(int argc, wchar_t** argv) {
   for (std::size_t i = 1; i < texts.size(); ++i) arguments.push_back(texts[i].c_str());
 
   recpeek::finder_io io;
+  io.standard_output_closed = recpeek::standard_output_closed();
   const char* argv0 = texts.empty() ? nullptr : texts[0].c_str();
   io.launch_viewer = recpeek::system_viewer_launcher(argv0, stderr);
   io.commands = recpeek::system_command_style(argv0);

@@ -22,9 +22,9 @@ int complain(const finder_io& io, const std::string& message, int status) {
 }
 
 int print(const finder_io& io, std::string_view text) {
-  if (!write_report(io.standard_output, text))
-    return complain(io, std::string("cannot write the report: ") + std::strerror(errno),
-                    FINDER_TROUBLE);
+  std::string failure =
+      write_report(report_output{io.standard_output, io.standard_output_closed}, text);
+  if (!failure.empty()) return complain(io, "cannot write the report: " + failure, FINDER_TROUBLE);
   return FINDER_FOUND;
 }
 

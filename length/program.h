@@ -7,6 +7,7 @@
 #include <span>
 
 #include "analysis/rank.h"
+#include "companion/report_output.h"
 #include "companion/terminal_input.h"
 #include "length/view_command.h"
 #include "length/viewer_launch.h"
@@ -22,6 +23,7 @@ using ranking_function = length_ranking (*)(std::span<const unsigned char>, std:
 struct finder_io {
   std::FILE* standard_input = stdin;
   std::FILE* standard_output = stdout;
+  bool standard_output_closed = false;  // at start, as standard_output_closed() says
   std::FILE* standard_error = stderr;
   ranking_function rank = rank_record_lengths;
   terminal_test is_terminal = recpeek::is_terminal;

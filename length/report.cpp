@@ -41,8 +41,8 @@ std::string how_to_view(const length_candidate& best, const std::optional<std::s
            " bytes: its longest is " + std::to_string(MAX_RECORD_LENGTH) + ".\n";
   std::optional<std::string> command = view_command(file_name, best, style);
   if (!command)
-    return "No command line can name it here without characters that show as something\n"
-           "else: view it aligned with the --view option.\n";
+    return "No command line here can name the file as it is: view it aligned with the\n"
+           "--view option.\n";
   if (file_name) return "View it aligned with:\n  " + *command + "\n";
   return "View it aligned by piping the same data into:\n  " + *command + "\n";
 }

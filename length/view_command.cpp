@@ -11,7 +11,10 @@ namespace {
 // A name that begins with "-" would be read as an option by tail or by
 // recpeek-length; a path in front keeps it a name to every program.
 std::string file_operand(const std::string& name, const char* here) {
-  return !name.empty() && name.front() == '-' ? here + name : name;
+  if (name.empty() || name.front() != '-') return name;
+  std::string operand = here;
+  operand += name;
+  return operand;
 }
 
 // Built by appending: `"literal" + std::string` inserts at the front, and
@@ -23,19 +26,25 @@ std::string viewer_part(const std::string& viewer, const length_candidate& candi
   return part;
 }
 
-std::string posix_command(const std::optional<std::string>& file_name,
-                          const length_candidate& candidate, const command_style& style) {
+std::optional<std::string> posix_command(const std::optional<std::string>& file_name,
+                                         const length_candidate& candidate,
+                                         const command_style& style) {
+  if (!shell_word_is_exact(style.viewer)) return std::nullopt;
   std::string viewer = viewer_part(shell_word(style.viewer), candidate);
-  std::string name;
-  if (file_name) {
-    name = " ";
-    name += shell_word(file_operand(*file_name, "./"));
+  if (file_name && !shell_word_is_exact(*file_name)) return std::nullopt;
+  std::string name = file_name ? shell_word(file_operand(*file_name, "./")) : "";
+  if (candidate.offset == 0) {
+    if (!file_name) return viewer;
+    viewer += ' ';
+    return viewer + name;
   }
-  if (candidate.offset == 0) return viewer + name;
   // tail counts from 1: +N starts at byte N - 1.
   std::string command = "tail -c +";
   command += std::to_string(candidate.offset + 1);
-  command += name;
+  if (file_name) {
+    command += ' ';
+    command += name;
+  }
   command += " | ";
   command += viewer;
   return command;

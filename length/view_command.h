@@ -29,7 +29,8 @@ bool viewer_can_show(const length_candidate& candidate);
 // `tail -c +N FILE | recpeek -LENGTH` (POSIX) or `recpeek-length --view
 // FILE` (cmd.exe); for standard input (no name), the part that the same
 // data is to be piped into. None when the viewer cannot show records that
-// long, or the name cannot be typed for the shell at all.
+// long, or no word of the shell gives back the name (see shell_word and
+// cmd_word).
 std::optional<std::string> view_command(const std::optional<std::string>& file_name,
                                         const length_candidate& candidate,
                                         const command_style& style = {});

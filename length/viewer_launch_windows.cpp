@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/shell_quote.h"
 #include "driver/windows_text.h"
 #include "length/first_record_bytes.h"
 #include "length/viewer_launch.h"
@@ -176,7 +177,7 @@ int launch_viewer(const view_request& request, const viewer_places& places, std:
   if (!started) {
     if (pipe_input != nullptr) CloseHandle(pipe_input);
     std::fprintf(error, "recpeek-length: cannot start %s (Windows error %lu)\n",
-                 utf8_from_utf16(viewer.c_str()).c_str(), GetLastError());
+                 shell_word(utf8_from_utf16(viewer.c_str())).c_str(), GetLastError());
     return LAUNCH_FAILED;
   }
   CloseHandle(child.hThread);

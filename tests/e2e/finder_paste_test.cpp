@@ -22,7 +22,7 @@ constexpr const char* IMAGE = "/tests/corpus/files/bmp24_rose_101.bmp";
 constexpr const char* INVENTORY = "/examples/inventory.dat";
 
 // The shells a user may paste into; dash is Debian's /bin/sh.
-const char* const SHELLS[] = {"bash"};
+const char* const SHELLS[] = {"dash", "bash", "zsh"};
 
 struct paste_case {
   const char* name;
@@ -123,6 +123,20 @@ TEST_P(PrintedCommand, PastesSafelyWhateverTheName) {
   }
 }
 
+// A command substitution cannot give back a name's last line break: the
+// report prints no command for it, only the way that does open it.
+TEST(PrintedCommand, NoneForANameEndingInALineBreak) {
+  temp_dir fixtures;
+  std::string name = fixtures.write_file("rose.bmp\n", read_source(IMAGE));
+  process_result report = run_process({RECPEEK_LENGTH_BINARY, "--", name}, utf8_environment());
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(report.out.find("\n\nNo command line here can name the file as it is: view it "
+                            "aligned with the\n--view option.\n"),
+            std::string::npos)
+      << report.out;
+  EXPECT_EQ(printed_command(report.out), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, PrintedCommand,
     ::testing::Values(paste_case{"plain", "rose.bmp"}, paste_case{"blanks", "rose image .bmp"},
@@ -132,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                       paste_case{"leading_minus", "-n.bmp"},
                       paste_case{"control_characters", "rose\n\x1b[31m\t.bmp"},
                       paste_case{"not_utf8", "rose\xff\xfe.bmp"},
+                      // Closes the quote that dash would see open in $'...'.
+                      paste_case{"quote_breakout", "x';touch PWNED;'\x01"},
+                      paste_case{"line_break_before_a_quote", "a\n'b;touch PWNED'"},
+                      paste_case{"controls_only", "\x01\x02\x7f"},
                       paste_case{"right_to_left_override",
                                  "rose\xe2\x80\xae"
                                  "pmb.exe"},

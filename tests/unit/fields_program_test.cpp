@@ -68,10 +68,12 @@ class FieldsProgram : public program_streams {
     io.rank = rank;
     io.infer = infer_counter_and_text;
     io.is_terminal = is_terminal_;
+    io.standard_output_closed = output_closed_;
     return run_fields(arguments, io);
   }
 
   terminal_test is_terminal_ = [](std::FILE*) { return false; };
+  bool output_closed_ = false;
 };
 
 TEST_F(FieldsProgram, TakesTheRankingsBestWithoutOptions) {
@@ -266,6 +268,20 @@ TEST_F(FieldsProgram, AFailedWriteIsNoReport) {
     errors_ = std::tmpfile();
     EXPECT_EQ(run({"-L8", format}, counted_records(3, 8)), 2) << format;
     EXPECT_EQ(errors(), "recpeek-fields: cannot write the report: No space left on device\n")
+        << format;
+  }
+}
+
+// A standard output closed at start has /dev/null in its place, which
+// takes every write: no format may pass that for a report.
+TEST_F(FieldsProgram, AStandardOutputClosedAtStartIsNoReport) {
+  output_closed_ = true;
+  for (const char* format : {"--porcelain", "--csv", "--c", "--ksy", "--help"}) {
+    std::fclose(errors_);
+    errors_ = std::tmpfile();
+    EXPECT_EQ(run({"-L8", format}, counted_records(3, 8)), 2) << format;
+    EXPECT_EQ(output(), "") << format;
+    EXPECT_EQ(errors(), "recpeek-fields: cannot write the report: standard output is closed\n")
         << format;
   }
 }

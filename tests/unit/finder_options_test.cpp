@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "--porcelain and --view do not go together"},
         usage_error_case{"hostile_option_shown_safely",
                          {"--\x1b]0;x\x07"},
-                         "unknown option $'--\\033]0;x\\007'"}),
+                         "unknown option '--'\"$(printf '\\033')\"']0;x'\"$(printf '\\007')\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FinderUsage, NamesEveryOption) {

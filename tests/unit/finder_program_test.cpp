@@ -233,6 +233,35 @@ TEST_F(FinderProgram, AFailedWriteIsNoReport) {
   EXPECT_EQ(errors(), "recpeek-length: cannot write the report: No space left on device\n");
 }
 
+// Closed at start, standard output is held by /dev/null, where a report
+// would vanish; the viewer, which prints nothing here, starts as ever.
+TEST_F(FinderProgram, AStandardOutputClosedAtStartTakesNoReport) {
+  for (std::vector<const char*> arguments :
+       {std::vector<const char*>{}, {"--porcelain"}, {"--help"}, {"--version"}}) {
+    input_ = std::tmpfile();
+    std::fputs("data", input_);
+    std::rewind(input_);
+    finder_io io = io_on(input_, rank_whole_input, 42);
+    io.standard_output_closed = true;
+    EXPECT_EQ(run_finder(arguments, io), FINDER_TROUBLE);
+    std::fclose(input_);
+    input_ = nullptr;
+  }
+  EXPECT_EQ(output(), "");
+  std::string expected;
+  for (int run = 0; run < 4; ++run)
+    expected += "recpeek-length: cannot write the report: standard output is closed\n";
+  EXPECT_EQ(errors(), expected);
+
+  input_ = std::tmpfile();
+  finder_io io = io_on(input_, rank_whole_input, 42);
+  io.standard_output_closed = true;
+  std::fputs("data", input_);
+  std::rewind(input_);
+  EXPECT_EQ(run_finder(std::vector<const char*>{"--view"}, io), 42);
+  EXPECT_TRUE(launched_);
+}
+
 TEST_F(FinderProgram, ViewHandsTheBestAndTheInputToTheLauncher) {
   std::string bytes(3000, 'x');
   std::string path = write_file("image.bmp", bytes);

@@ -94,7 +94,10 @@ TEST(HumanReport, ForCmdOpensAHeaderedFileThroughRecpeekLength) {
 TEST(HumanReport, SaysSoWhenNoCommandLineCanNameTheFile) {
   std::string report =
       human_report(std::vector<length_candidate>{{53, 0, 0.8}}, "a\x1b]2;x\x07.dbf", CMD);
-  EXPECT_NE(report.find("\n\nNo command line can name it here"), std::string::npos) << report;
+  EXPECT_NE(report.find("\n\nNo command line here can name the file as it is: view it aligned with "
+                        "the\n--view option.\n"),
+            std::string::npos)
+      << report;
   EXPECT_EQ(report.find("\x1b"), std::string::npos) << report;
 }
 
@@ -130,7 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
         view_command_case{"leading_minus", "-n", {16, 0, 1}, "recpeek -16 ./-n"},
         view_command_case{
             "leading_minus_header", "-c 5", {16, 4, 1}, "tail -c +5 './-c 5' | recpeek -16"},
-        view_command_case{"escapes", "a\nb", {8, 1, 1}, "tail -c +2 $'a\\nb' | recpeek -8"},
+        view_command_case{
+            "escapes", "a\nb", {8, 1, 1}, "tail -c +2 'a'\"$(printf '\\012\\142')\" | recpeek -8"},
+        view_command_case{"trailing_line_break", "a\n", {8, 1, 1}, std::nullopt},
+        view_command_case{"viewer_path_with_a_blank",
+                          "f",
+                          {8, 0, 1},
+                          "'/opt/my tools/recpeek' -8 f",
+                          {command_shell::posix, "/opt/my tools/recpeek", "recpeek-length"}},
         view_command_case{"stdin_no_header", std::nullopt, {24, 0, 1}, "recpeek -24"},
         view_command_case{"stdin_header", std::nullopt, {24, 100, 1}, "tail -c +101 | recpeek -24"},
         view_command_case{"longest_viewable", "f", {32767, 0, 1}, "recpeek -32767 f"},
