@@ -37,4 +37,7 @@ grep -q '^all ' "$work/fields.txt"
 "$bin/finder_timing" --runs 3 | tee "$work/finder.txt"
 grep -q '^random ' "$work/finder.txt"
 
+"$bin/fields_csv_bench" --megabytes 2 --runs 1 | tee "$work/fields_csv.txt"
+grep -q '^--csv into /dev/null ' "$work/fields_csv.txt"
+
 echo "bench-smoke: ok"

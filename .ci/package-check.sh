@@ -101,12 +101,15 @@ hash -r
 
 [[ $(command -v recpeek-length) == /usr/bin/recpeek-length ]] ||
   fail "recpeek-length found at '$(command -v recpeek-length || true)', not /usr/bin/recpeek-length"
+[[ $(command -v recpeek-fields) == /usr/bin/recpeek-fields ]] ||
+  fail "recpeek-fields found at '$(command -v recpeek-fields || true)', not /usr/bin/recpeek-fields"
 
 step="files"
 man_page=/usr/share/man/man1/recpeek.1.gz
 length_man_page=/usr/share/man/man1/recpeek-length.1.gz
-for file in /usr/bin/recpeek /usr/bin/recpeek-length "$man_page" "$length_man_page" \
-  /usr/share/doc/recpeek/copyright; do
+fields_man_page=/usr/share/man/man1/recpeek-fields.1.gz
+for file in /usr/bin/recpeek /usr/bin/recpeek-length /usr/bin/recpeek-fields "$man_page" \
+  "$length_man_page" "$fields_man_page" /usr/share/doc/recpeek/copyright; do
   # A minimised image may tell dpkg to skip documentation (path-exclude).
   [[ -f $file ]] || fail "$file was not installed (see /etc/dpkg/dpkg.cfg.d for path-exclude)"
 done
@@ -126,6 +129,7 @@ check_man_page() {
 step="manual pages"
 check_man_page recpeek "$man_page" 'recpeek - view a binary file'
 check_man_page recpeek-length "$length_man_page" 'recpeek-length - find the record length'
+check_man_page recpeek-fields "$fields_man_page" 'recpeek-fields - infer the fields'
 
 step="missing file"
 status=0
@@ -200,14 +204,24 @@ step="recpeek-length --view"
 smoke_run "recpeek-length --view examples/inventory.dat" \
   "stdin length: $length, offset: 0" "stdin length: $((length + 1)), offset: 0"
 
+step="recpeek-fields on the sample"
+# The porcelain tiles the record: a LENGTH<TAB>OFFSET line, then fields
+# each starting where the one before ended and the last ending at LENGTH.
+answer=$(timeout 10 recpeek-fields --porcelain -L 24 examples/inventory.dat) ||
+  fail "recpeek-fields finds no fields in examples/inventory.dat"
+awk -F '\t' 'NR == 1 { if (NF != 2 || $1 != 24 || $2 != 0) exit 1; next }
+  { if (NF != 4 || $1 != end || $2 < 1) exit 1; end += $2 }
+  END { if (NR < 2 || end != 24) exit 1 }' <<<"$answer" ||
+  fail "recpeek-fields --porcelain printed no tiling of the record: $answer"
+
 step="remove"
 as_root dpkg -r recpeek >/dev/null
 installed_by_us=false
 hash -r
 ! dpkg -s recpeek 2>/dev/null | grep -q '^Status: install' || fail "recpeek is still installed"
 ! command -v recpeek >/dev/null || fail "recpeek is still on the PATH"
-for file in /usr/bin/recpeek /usr/bin/recpeek-length "$man_page" "$length_man_page" \
-  /usr/share/doc/recpeek; do
+for file in /usr/bin/recpeek /usr/bin/recpeek-length /usr/bin/recpeek-fields "$man_page" \
+  "$length_man_page" "$fields_man_page" /usr/share/doc/recpeek; do
   [[ ! -e $file ]] || fail "$file is left after dpkg -r"
 done
 step="done"

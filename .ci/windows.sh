@@ -24,7 +24,8 @@ wine wineboot.exe -i </dev/null >/dev/null 2>&1
 cmake --workflow --preset windows
 
 # Each program needs only what every Windows has.
-for program in build/windows/driver/recpeek.exe build/windows/driver/recpeek-length.exe; do
+for program in build/windows/driver/recpeek.exe build/windows/driver/recpeek-length.exe \
+  build/windows/driver/recpeek-fields.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | sort -u)
   for dll in $dlls; do
     case ${dll,,} in
@@ -38,11 +39,11 @@ for program in build/windows/driver/recpeek.exe build/windows/driver/recpeek-len
   echo "windows: $program needs $(tr '\n' ' ' <<<"$dlls")"
 done
 
-# The portable archive: both programs, the README and the licence.
+# The portable archive: the programs, the README and the licence.
 cpack --preset windows >/dev/null
 archive=$(ls build/windows/recpeek-*-windows-x86_64.zip)
 contents=$(cmake -E tar tf "$archive" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
-if [[ $contents != "README.md copyright.txt recpeek-length.exe recpeek.exe " ]]; then
+if [[ $contents != "README.md copyright.txt recpeek-fields.exe recpeek-length.exe recpeek.exe " ]]; then
   echo "windows: $archive holds: $contents" >&2
   exit 1
 fi

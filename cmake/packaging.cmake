@@ -1,13 +1,13 @@
 # Install rules and the Debian package.
 include(GNUInstallDirs)
 
-install(TARGETS recpeek recpeek-length RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS recpeek recpeek-length recpeek-fields RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian policy wants manual pages compressed, and -n keeps the name and
 # time out of the archive so that two builds of one source give one file.
 find_program(RECPEEK_GZIP gzip REQUIRED)
 set(recpeek_man_pages)
-foreach(page recpeek.1 recpeek-length.1)
+foreach(page recpeek.1 recpeek-length.1 recpeek-fields.1)
   set(source ${PROJECT_SOURCE_DIR}/doc/${page})
   set(copy ${PROJECT_BINARY_DIR}/doc/${page})
   add_custom_command(
@@ -38,7 +38,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "decimal. The record length and the start offset can be changed while\n"
     "viewing, which makes the layout of a file of fixed records easy to find.\n"
     "recpeek-length finds the record length and start offset by itself and\n"
-    "opens the viewer aligned at the first record.")
+    "opens the viewer aligned at the first record. recpeek-fields infers the\n"
+    "fields of the records, describes them as a C declaration or a Kaitai\n"
+    "Struct description, and decodes every record as CSV.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

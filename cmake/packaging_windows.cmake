@@ -1,6 +1,6 @@
 # The portable archive for Windows: the programs, the README and the
 # licence side by side in one folder, nothing to install.
-install(TARGETS recpeek recpeek-length RUNTIME DESTINATION .)
+install(TARGETS recpeek recpeek-length recpeek-fields RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright DESTINATION . RENAME copyright.txt)
 

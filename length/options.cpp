@@ -1,8 +1,8 @@
 #include "length/options.h"
 
-#include <charconv>
 #include <string>
 
+#include "companion/command_line.h"
 #include "companion/shell_quote.h"
 
 namespace recpeek {
@@ -10,11 +10,8 @@ namespace recpeek {
 namespace {
 
 std::optional<std::size_t> candidate_count(std::string_view text) {
-  std::size_t count = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  // from_chars takes no sign or blanks, so "+5", " 5" and "5x" all fail here.
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (count < 1 || count > MAX_CANDIDATE_COUNT) return std::nullopt;
+  std::optional<std::size_t> count = whole_number(text);
+  if (!count || *count < 1 || *count > MAX_CANDIDATE_COUNT) return std::nullopt;
   return count;
 }
 
@@ -29,50 +26,30 @@ parsed_finder_options parse_finder_options(std::span<const char* const> argument
   parsed_finder_options result;
   finder_options& options = result.options;
   bool view = false;
-  bool options_ended = false;
-  bool input_seen = false;
-  auto usage_error = [&result](std::string message) {
-    result.error = std::move(message);
-    return result;
-  };
-
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    bool is_option = !options_ended && argument.size() > 1 && argument[0] == '-';
-    if (!is_option) {
-      if (input_seen) return usage_error("one input at most, not also " + shell_word(argument));
-      input_seen = true;
-      options.input_named = true;
-      // "-" is standard input, which is also what no name at all gives.
-      if (argument != "-") options.file_name = std::string(argument);
-      continue;
-    }
-    if (argument == "--") {
-      options_ended = true;
-    } else if (argument == "--help") {
-      options.action = finder_action::help;
-      return result;
-    } else if (argument == "--version") {
-      options.action = finder_action::version;
-      return result;
-    } else if (argument == "--porcelain") {
-      options.porcelain = true;
-    } else if (argument == "--view") {
-      view = true;
-    } else if (argument.substr(0, 2) == "-n") {
-      std::string_view value = argument.substr(2);
-      if (value.empty()) {
-        if (i + 1 == arguments.size()) return usage_error("-n wants a count");
-        value = arguments[++i];
-      }
-      std::optional<std::size_t> count = candidate_count(value);
-      if (!count) return usage_error(bad_count(value));
-      options.count = *count;
-    } else {
-      return usage_error("unknown option " + shell_word(argument));
-    }
-  }
-  if (view && options.porcelain) return usage_error("--porcelain and --view do not go together");
+  common_command_line line = read_command_line(
+      arguments, [&](std::string_view argument, const next_argument& next) -> std::string {
+        if (argument == "--porcelain") {
+          options.porcelain = true;
+        } else if (argument == "--view") {
+          view = true;
+        } else if (argument.substr(0, 2) == "-n") {
+          std::optional<std::string_view> value = option_value(argument, next);
+          if (!value) return "-n wants a count";
+          std::optional<std::size_t> count = candidate_count(*value);
+          if (!count) return bad_count(*value);
+          options.count = *count;
+        } else {
+          return "unknown option " + shell_word(argument);
+        }
+        return "";
+      });
+  options.file_name = line.file_name;
+  options.input_named = line.input_named;
+  result.error = line.error;
+  if (line.request == command_request::help) options.action = finder_action::help;
+  if (line.request == command_request::version) options.action = finder_action::version;
+  if (line.request != command_request::run || !result.error.empty()) return result;
+  if (view && options.porcelain) result.error = "--porcelain and --view do not go together";
   if (view) options.action = finder_action::view;
   return result;
 }
@@ -93,8 +70,7 @@ std::string_view finder_usage() {
 }
 
 std::string_view finder_usage_line() {
-  std::string_view usage = finder_usage();
-  return usage.substr(0, usage.find('\n'));
+  return first_line(finder_usage());
 }
 
 }  // namespace recpeek

@@ -4,11 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "companion/data_input.h"
 #include "companion/messages.h"
-#include "companion/shell_quote.h"
-#include "driver/input.h"
 #include "length/options.h"
 #include "length/report.h"
 #include "length/view_command.h"
@@ -30,10 +28,6 @@ int print(const finder_io& io, std::string_view text) {
   return FINDER_FOUND;
 }
 
-std::string input_title(const finder_options& options) {
-  return options.file_name ? shell_word(*options.file_name) : "standard input";
-}
-
 }  // namespace
 
 int run_finder(std::span<const char* const> arguments, const finder_io& io) {
@@ -47,24 +41,14 @@ int run_finder(std::span<const char* const> arguments, const finder_io& io) {
   if (refuse_terminal_input(io.standard_input, options.input_named, io.is_terminal, PROGRAM,
                             finder_usage_line(), io.standard_error))
     return FINDER_TROUBLE;
-  file_handle file;
-  std::FILE* stream = io.standard_input;
-  if (options.file_name) {
-    file = open_data_file(options.file_name->c_str());
-    if (!file)
-      return complain(io, "cannot open " + input_title(options) + ": " + std::strerror(errno),
-                      FINDER_TROUBLE);
-    stream = file.get();
-  }
+  opened_input input = open_input(options.file_name, io.standard_input);
+  if (!input.stream) return complain(io, input.error, FINDER_TROUBLE);
+  std::FILE* stream = input.stream;
   std::optional<long long> start;
   if (options.action == finder_action::view) start = seekable_position(stream);
-  std::vector<unsigned char> buffer(LOAD_LIMIT);
-  std::optional<std::size_t> size =
-      read_input(stream, std::span<unsigned char, LOAD_LIMIT>(buffer.data(), LOAD_LIMIT));
-  if (!size)
-    return complain(io, "cannot read " + input_title(options) + ": " + std::strerror(errno),
-                    FINDER_TROUBLE);
-  std::span<const unsigned char> data(buffer.data(), *size);
+  const first_block block = read_first_block(stream, options.file_name);
+  if (!block.error.empty()) return complain(io, block.error, FINDER_TROUBLE);
+  std::span<const unsigned char> data = block.data();
 
   length_ranking ranking = io.rank(data, options.count);
   if (ranking.verdict != ranking_verdict::found || ranking.candidates.empty())

@@ -64,27 +64,4 @@ std::string human_report(std::span<const length_candidate> candidates,
   return text + "\n" + how_to_view(candidates.front(), file_name, style);
 }
 
-std::string no_records_reason(ranking_verdict verdict, std::span<const unsigned char> data) {
-  std::string size = std::to_string(data.size());
-  switch (verdict) {
-    case ranking_verdict::too_little:
-      if (data.empty()) return "the input is empty: there are no records to find";
-      return "too little data to find records in: " + size +
-             (data.size() == 1 ? " byte" : " bytes");
-    case ranking_verdict::one_value: {
-      char value[32];
-      unsigned byte = data.empty() ? 0 : data.front();
-      if (byte >= 0x20 && byte < 0x7F)
-        std::snprintf(value, sizeof value, "0x%02X ('%c')", byte, static_cast<char>(byte));
-      else
-        std::snprintf(value, sizeof value, "0x%02X", byte);
-      return "every one of the " + size + " bytes is " + value + ": there is no record structure";
-    }
-    case ranking_verdict::no_structure:
-    case ranking_verdict::found:
-      break;
-  }
-  return "no record structure found: the bytes look random or compressed";
-}
-
 }  // namespace recpeek

@@ -1,5 +1,5 @@
 // What recpeek-length prints: the ranked candidates for people or for
-// scripts, and the one line that says why there are none.
+// scripts; the line that says why there are none is shared (companion/).
 #pragma once
 
 #include <optional>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/rank.h"
+#include "companion/no_records.h"
 #include "length/view_command.h"
 
 namespace recpeek {
@@ -21,8 +22,5 @@ std::string porcelain_report(std::span<const length_candidate> candidates);
 std::string human_report(std::span<const length_candidate> candidates,
                          const std::optional<std::string>& file_name,
                          const command_style& style = {});
-
-// The line, with no program name, for a ranking that found nothing in `data`.
-std::string no_records_reason(ranking_verdict verdict, std::span<const unsigned char> data);
 
 }  // namespace recpeek

@@ -6,43 +6,13 @@
 #include <ostream>
 #include <string>
 
+#include "tests/e2e/exit_case.h"
 #include "tests/e2e/process.h"
 #include "tests/e2e/shell_script.h"
 #include "tests/e2e/temp_dir.h"
 
 namespace recpeek::e2e {
 namespace {
-
-struct exit_case {
-  const char* name;
-  std::string script;  // shell text; FINDER stands for the built program
-  int status;
-  std::string err;
-  std::string out_start;  // what standard output begins with
-};
-
-void PrintTo(const exit_case& c, std::ostream* out) {
-  *out << c.name;
-}
-
-std::string with_finder(std::string script) {
-  for (std::size_t at; (at = script.find("FINDER")) != std::string::npos;)
-    script.replace(at, 6, finder_command(""));
-  return script;
-}
-
-// The same bytes on every run, with no structure to find.
-std::string noise(std::size_t size) {
-  std::string bytes;
-  std::uint64_t state = 0x9E3779B97F4A7C15u;
-  while (bytes.size() < size) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    bytes += static_cast<char>(state >> 56);
-  }
-  return bytes;
-}
 
 std::string inventory() {
   std::ifstream in(std::string(RECPEEK_SOURCE_DIR) + "/examples/inventory.dat", std::ios::binary);
@@ -106,15 +76,7 @@ TEST_P(FinderExit, StatusAndMessagesAsDocumented) {
   fixtures.write_file("random.bin", noise(64000));
   fixtures.write_file("inventory.dat", inventory());
   fixtures.make_dir("subdir");
-  process_result result = run_process(
-      {"sh", "-c", "cd " + shell_quote(fixtures.path()) + " && " + with_finder(c.script)},
-      utf8_environment());
-  EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.err, c.err);
-  if (c.out_start.empty())
-    EXPECT_EQ(result.out, "");
-  else
-    EXPECT_EQ(result.out.substr(0, c.out_start.size()), c.out_start) << result.out;
+  expect_exit(c, fixtures, "FINDER", finder_command(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FinderExit, ::testing::ValuesIn(EXIT_CASES),
@@ -137,9 +99,10 @@ TEST(FinderInput, EveryWayOfGivingTheDataGetsOneAnswer) {
   };
   std::string first_answer;
   for (const char* script : scripts) {
+    std::string command = script;
+    command.replace(command.find("FINDER"), 6, finder_command(""));
     process_result result = run_process(
-        {"sh", "-c", "cd " + shell_quote(fixtures.path()) + " && " + with_finder(script)},
-        utf8_environment());
+        {"sh", "-c", "cd " + shell_quote(fixtures.path()) + " && " + command}, utf8_environment());
     EXPECT_EQ(result.status, 0) << script << ": " << result.err;
     EXPECT_NE(result.out, "") << script;
     if (first_answer.empty()) first_answer = result.out;

@@ -25,6 +25,12 @@ std::string finder_command(const std::string& arguments) {
   return command;
 }
 
+std::string fields_command(const std::string& arguments) {
+  std::string command = shell_quote(RECPEEK_FIELDS_BINARY);
+  if (!arguments.empty()) command += " " + arguments;
+  return command;
+}
+
 std::string reporting_status(const std::string& command) {
   return command + "\necho \"rc=$?\"\nexec sleep 3600";
 }

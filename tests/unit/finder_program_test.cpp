@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/program_streams.h"
+
 namespace recpeek {
 namespace {
 
@@ -50,19 +52,13 @@ length_ranking rank_beyond_the_viewer(std::span<const unsigned char>, std::size_
   return {ranking_verdict::found, {{40000, 0, 0.9}, {20000, 0, 0.5}}};
 }
 
-class FinderProgram : public ::testing::Test {
+class FinderProgram : public program_streams {
  protected:
   void SetUp() override {
+    program_streams::SetUp();
     dir_ = ::testing::TempDir() + "recpeek_finder_" + std::to_string(getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     mkdir(dir_.c_str(), 0700);
-    output_ = std::tmpfile();
-    errors_ = std::tmpfile();
-  }
-  void TearDown() override {
-    std::fclose(output_);
-    std::fclose(errors_);
-    if (input_) std::fclose(input_);
   }
 
   std::string write_file(const std::string& name, const std::string& bytes) {
@@ -73,10 +69,7 @@ class FinderProgram : public ::testing::Test {
 
   int run(std::vector<const char*> arguments, ranking_function rank,
           const std::string& standard_input = "") {
-    input_ = std::tmpfile();
-    std::fwrite(standard_input.data(), 1, standard_input.size(), input_);
-    std::rewind(input_);
-    return run_finder(arguments, io_on(input_, rank, 42));
+    return run_finder(arguments, io_on(input_of(standard_input), rank, 42));
   }
 
   // Reads `in`, ranks with `rank`, and records the viewer it would start,
@@ -95,19 +88,7 @@ class FinderProgram : public ::testing::Test {
     return io;
   }
 
-  static std::string text_of(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int ch; (ch = std::fgetc(file)) != EOF;) text += static_cast<char>(ch);
-    return text;
-  }
-  std::string output() { return text_of(output_); }
-  std::string errors() { return text_of(errors_); }
-
   std::string dir_;
-  std::FILE* input_ = nullptr;
-  std::FILE* output_ = nullptr;
-  std::FILE* errors_ = nullptr;
   std::optional<view_request> launched_;
   std::string launched_data_;
 };
