@@ -7,10 +7,13 @@
 #include <utility>
 
 #include "analysis/candidate_order.h"
+#include "analysis/code_length.h"
 #include "analysis/column_collision.h"
 #include "analysis/lag_counts.h"
 #include "analysis/lag_evidence.h"
 #include "analysis/lag_scan.h"
+#include "analysis/length_confidence.h"
+#include "analysis/no_record_kind.h"
 #include "analysis/record_start.h"
 #include "analysis/shortlist.h"
 #include "viewer/view_state.h"
@@ -25,6 +28,54 @@ constexpr std::size_t fewest_bytes = 16;
 constexpr std::size_t small_data = 192;
 // Bytes looked at to tell whether a multiple holds more than its divisor.
 constexpr std::size_t fold_sample = 12288;
+// Candidates put in order before the code length judges the best one's
+// relatives; more would only be listed, never change the best.
+constexpr std::size_t ordered = 8;
+constexpr std::size_t largest_multiple = 4;
+// A coding shorter by k bits than the plain one happens by luck to at most
+// 2^-k of all data (more than one guess was tried: each costs its share).
+constexpr double luck_bits = 16;
+
+bool related(std::size_t a, std::size_t b) {
+  return a % b == 0 || b % a == 0;
+}
+
+// The lengths the code length chooses among: the best of the order, its
+// divisors, its small multiples and any related length the order lists.
+std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_lag>& order,
+                                   std::size_t max_lag) {
+  std::vector<std::size_t> family;
+  for (std::size_t d = 1; d * d <= best; ++d) {
+    if (best % d != 0) continue;
+    family.push_back(d);
+    family.push_back(best / d);
+  }
+  for (std::size_t k = 2; k <= largest_multiple && k * best <= max_lag; ++k)
+    family.push_back(k * best);
+  for (const ranked_lag& r : order)
+    if (related(r.lag, best)) family.push_back(r.lag);
+  std::sort(family.begin(), family.end());
+  family.erase(std::unique(family.begin(), family.end()), family.end());
+  return family;
+}
+
+// The cheapest coding of records of `length`, each byte foreseen from the
+// record before or from a longer period of the family (content repeating).
+record_code cheapest(const code_length_model& model, std::size_t length,
+                     const std::vector<std::size_t>& family, std::size_t first,
+                     std::size_t offset) {
+  // A byte foreseen from the byte before is what text, pictures and sound
+  // all show, whatever their records: one-byte records stand on that only
+  // where the scan found nothing longer.
+  const bool own_lag = length > 1 || first == 1;
+  record_code best = model.records_of(length, own_lag ? length : first, offset);
+  for (std::size_t lag : family) {
+    if (lag <= length || lag < first || lag % length != 0) continue;
+    const record_code code = model.records_of(length, lag, offset);
+    if (code.bits < best.bits) best = code;
+  }
+  return best;
+}
 
 bool all_one_value(std::span<const unsigned char> data) {
   return std::all_of(data.begin(), data.end(), [&](unsigned char b) { return b == data[0]; });
@@ -62,31 +113,6 @@ unsigned boundary_tolerance(const lag_evidence& evidence) {
   if (strength(agreement_kind::equal) >= 0.5 * best) return 0;
   if (strength(agreement_kind::close) >= 0.5 * best) return close_distance;
   return near_distance;
-}
-
-// 0 at the significance needed, approaching 1 when agreement is far beyond
-// anything chance gives.
-double sureness(const kind_reading& reading) {
-  return std::clamp(1.0 - std::exp(-(reading.significance - 8.0) / 8.0), 0.0, 1.0);
-}
-
-// The best is as sure as its agreement is beyond chance, less as the next
-// comes near it; the others follow in order, by their share of the best.
-std::vector<double> confidences(const std::vector<ranked_lag>& listed) {
-  std::vector<double> result;
-  if (listed.empty()) return result;
-  const double best = listed[0].reading.strength;
-  double runner_up = 0;
-  for (std::size_t i = 1; i < listed.size(); ++i) {
-    runner_up = std::max(runner_up, listed[i].reading.strength);
-  }
-  const double lead = best > 0 ? std::clamp(1.0 - runner_up / best, 0.0, 1.0) : 0.0;
-  result.push_back(sureness(listed[0].reading) * (0.5 + 0.5 * lead));
-  for (std::size_t i = 1; i < listed.size(); ++i) {
-    const double share = best > 0 ? std::min(1.0, listed[i].reading.strength / best) : 0.0;
-    result.push_back(std::min(result.back(), sureness(listed[i].reading) * 0.5 * share));
-  }
-  return result;
 }
 
 // What unrelated bytes of this data agree by.
@@ -155,33 +181,78 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
     folded.emplace(std::pair{length, part}, lost);
     return lost;
   };
-  std::vector<ranked_lag> order = order_candidates(shortlist_lags(profile, chance), source, fold,
-                                                   max_lag, std::max<std::size_t>(count, 1));
+  std::vector<ranked_lag> order =
+      order_candidates(shortlist_lags(profile, chance), source, fold, max_lag, ordered);
   if (order.empty()) {
     ranking.verdict =
-        data.size() < small_data ? ranking_verdict::too_little : ranking_verdict::no_structure;
+        data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
     return ranking;
   }
+  const code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+  const std::size_t lead = order.front().lag;
+  const std::size_t start = place_records(data, lead, evidence(lead, false));
+  const std::vector<std::size_t> family = family_of(lead, order, max_lag);
+  std::vector<record_code> codes;
+  for (std::size_t length : family) {
+    if (start + length > data.size()) continue;
+    record_code code = cheapest(model, length, family, lead, start);
+    // Bytes with no column structure of their own, foreseen from a longer
+    // lag (a grey picture's row above): that lag is the record.
+    if (code.length == 1 && code.lag > 1) code.length = code.lag;
+    codes.push_back(code);
+  }
+  for (const ranked_lag& r : order) {
+    if (related(r.lag, lead)) continue;
+    codes.push_back(
+        model.records_of(r.lag, r.lag, place_records(data, r.lag, evidence(r.lag, false))));
+    break;
+  }
+  std::sort(codes.begin(), codes.end(), [](const record_code& a, const record_code& b) {
+    return a.bits != b.bits ? a.bits < b.bits : a.length < b.length;
+  });
+  std::vector<std::size_t> seen;
+  std::erase_if(codes, [&](const record_code& code) {
+    if (std::find(seen.begin(), seen.end(), code.length) != seen.end()) return true;
+    seen.push_back(code.length);
+    return false;
+  });
+  const double guesses = std::log2(static_cast<double>(codes.size()));
+  if (codes.empty() || model.plain_bits() - codes.front().bits < luck_bits + guesses) {
+    ranking.verdict =
+        data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
+    return ranking;
+  }
+  const std::vector<double> confidence = confidences(codes, model.plain_bits(), data.size());
+  // The code length's best first, then the order's candidates as they come.
+  const std::size_t chosen = codes.front().length;
+  std::vector<std::pair<std::size_t, double>> listed{{chosen, confidence.front()}};
+  for (const ranked_lag& r : order) {
+    if (r.lag == chosen) continue;
+    double c = 0;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      if (codes[i].length == r.lag) c = confidence[i];
+    if (c == 0) c = confidence.back() * 0.5;
+    listed.emplace_back(r.lag, std::min(c, listed.back().second));
+  }
   ranking.verdict = ranking_verdict::found;
-  order.resize(std::min(order.size(), count));
-  const std::vector<double> confidence = confidences(order);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const std::size_t lag = order[i].lag;
+  listed.resize(std::min(listed.size(), count));
+  for (const auto& [lag, sure] : listed) {
     // A multiple or a divisor of a length already placed reads the same
     // records behind the same header: its start is that one's.
-    const auto related = std::find_if(ranking.candidates.begin(), ranking.candidates.end(),
-                                      [&](const length_candidate& c) {
-                                        const auto placed = static_cast<std::size_t>(c.length);
-                                        return lag % placed == 0 || placed % lag == 0;
-                                      });
+    const auto placed_related = std::find_if(
+        ranking.candidates.begin(), ranking.candidates.end(), [&](const length_candidate& c) {
+          return related(lag, static_cast<std::size_t>(c.length));
+        });
     std::size_t offset = 0;
-    if (related != ranking.candidates.end() &&
-        static_cast<std::size_t>(related->offset) + lag <= data.size()) {
-      offset = static_cast<std::size_t>(related->offset);
+    if (related(lag, lead) && start + lag <= data.size()) {
+      offset = start;
+    } else if (placed_related != ranking.candidates.end() &&
+               static_cast<std::size_t>(placed_related->offset) + lag <= data.size()) {
+      offset = static_cast<std::size_t>(placed_related->offset);
     } else {
       offset = place_records(data, lag, evidence(lag, false));
     }
-    ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), confidence[i]});
+    ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), sure});
   }
   return ranking;
 }

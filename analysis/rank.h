@@ -15,11 +15,18 @@ struct length_candidate {
 };
 
 enum class ranking_verdict {
-  found,         // at least one candidate; the best comes first
-  too_little,    // not enough bytes to tell records apart
-  one_value,     // every byte is the same: nothing to line up
-  no_structure,  // random or compressed bytes
+  found,          // at least one candidate; the best comes first
+  too_little,     // not enough bytes to tell records apart
+  one_value,      // every byte is the same: nothing to line up
+  no_structure,   // random or compressed bytes
+  varying_lines,  // text whose lines vary in length
+  mostly_zeros,   // nearly every byte is 0x00, and the rest fit no records
+  irregular,      // neither random nor text, but nothing repeats at a fixed length
 };
+
+// Below this confidence the best length is more likely wrong than right,
+// and the report says the structure is weak.
+inline constexpr double weak_confidence = 0.5;
 
 struct length_ranking {
   ranking_verdict verdict = ranking_verdict::no_structure;

@@ -1,0 +1,69 @@
+// How many bits the data takes when coded as fixed-length records, against
+// coding it byte by byte: the criterion that decides between record lengths
+// and places their start.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace recpeek {
+
+// The cost of the data read as records of `length` bytes from `offset`.
+struct record_code {
+  std::size_t length = 0;
+  std::size_t offset = 0;
+  std::size_t lag = 0;  // each byte foreseen from the one this far before
+  double bits = 0;      // the whole data, the cost of naming the hypothesis included
+  // Columns coded from the record before them rather than byte by byte.
+  std::size_t predicted_columns = 0;
+};
+
+// Coding under one hypothesis (L, o):
+// - the bytes before o (a header), the first record and any bytes after the
+//   last whole record (a trailer) are coded byte by byte, each by its share
+//   of the data (order 0);
+// - every later byte belongs to a column, its place in the record, and each
+//   column is coded one way, whichever is shorter, a bit saying which:
+//   byte by byte as above, or by its change from the same column of the
+//   record before (exact, or within a step of 1, 2-3, 4-7, ... up or down),
+//   counted adaptively with Krichevsky-Trofimov estimates, so that a column
+//   pays for learning what its changes look like, the steps in a band then
+//   coded plainly;
+// - naming the length costs about 2 log2 L bits.
+// A column that always repeats costs a few bits per record it learns from;
+// one that does not saves nothing and pays only its bit. A multiple kL
+// learns each column k times, so it wins only when its sub-records differ
+// (alternating record types); a divisor L/k merges columns, so it wins only
+// when they change alike. The start is where that total is least: the first
+// byte from which the bytes are better foreseen from the record before than
+// coded alone, and, in a whole file, the start from which records run to its
+// end unless the bytes left over fit no record.
+class code_length_model {
+ public:
+  // `whole`: the data is a whole file, not its first part.
+  code_length_model(std::span<const unsigned char> data, bool whole);
+
+  // The data coded byte by byte, order 0.
+  double plain_bits() const { return plain_bits_; }
+
+  // The data read as records of `length` bytes from `offset`, each byte
+  // foreseen from the one `lag` bytes before (a multiple of `length`: the
+  // record before, or, where content repeats, a period of it).
+  record_code records_of(std::size_t length, std::size_t lag, std::size_t offset) const;
+
+ private:
+  struct columns;
+  columns count_columns(std::size_t length, std::size_t lag, std::size_t begin,
+                        std::size_t end) const;
+  double column_bits(const columns& counted, std::size_t column, bool& predicted) const;
+
+  std::span<const unsigned char> data_;
+  bool whole_;
+  std::array<double, 256> plain_{};   // bits of each byte value, order 0
+  std::vector<double> plain_prefix_;  // bits of the first i bytes, order 0
+  double plain_bits_ = 0;
+};
+
+}  // namespace recpeek

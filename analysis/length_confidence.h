@@ -1,0 +1,32 @@
+// How likely a ranked length is to be the one a reader would accept: a
+// small logistic model over what the code lengths already say, fitted on
+// files with known records (tests/length_sets/fit_confidence.py writes its
+// weights to analysis/confidence_model.inc).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "analysis/code_length.h"
+
+namespace recpeek {
+
+inline constexpr std::size_t confidence_features = 5;
+
+// The evidence for the best coding, each read so that a model linear in it
+// makes sense: bits saved per byte, log2 of the bits saved, log2 of the
+// lead in bits over the next coding and over the best coding of a length
+// neither dividing nor divided by the best, log2 of the number of records.
+// `codes` is ordered best first.
+std::array<double, confidence_features> confidence_evidence(const std::vector<record_code>& codes,
+                                                            double plain_bits,
+                                                            std::size_t data_size);
+
+// The probability for each of `codes`, best first: the model's for the
+// best, then each the best's times its share of the best's saving, never
+// more than the one before. Nothing depends on how many are reported.
+std::vector<double> confidences(const std::vector<record_code>& codes, double plain_bits,
+                                std::size_t data_size);
+
+}  // namespace recpeek
