@@ -69,13 +69,17 @@ std::string unpadded_text(std::span<const unsigned char> bytes) {
 
 }  // namespace
 
-std::string_view field_type_name(field_type type) { return name_of(type_names, type); }
+std::string_view field_type_name(field_type type) {
+  return name_of(type_names, type);
+}
 
 std::optional<field_type> field_type_from_name(std::string_view name) {
   return key_of<field_type>(type_names, name);
 }
 
-std::string_view field_role_name(field_role role) { return name_of(role_names, role); }
+std::string_view field_role_name(field_role role) {
+  return name_of(role_names, role);
+}
 
 std::optional<field_role> field_role_from_name(std::string_view name) {
   return key_of<field_role>(role_names, name);

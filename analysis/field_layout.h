@@ -18,20 +18,33 @@ namespace recpeek {
 enum class field_type {
   constant,  // the same bytes in every record: padding, reserved, a magic
   text,      // characters, possibly NUL- or space-padded
-  u8, i8,
-  u16le, u16be, i16le, i16be,
-  u32le, u32be, i32le, i32be,
-  u64le, u64be, i64le, i64be,
-  f32le, f32be, f64le, f64be,
-  bytes,     // anything else: hashes, packed bits, opaque
+  u8,
+  i8,
+  u16le,
+  u16be,
+  i16le,
+  i16be,
+  u32le,
+  u32be,
+  i32le,
+  i32be,
+  u64le,
+  u64be,
+  i64le,
+  i64be,
+  f32le,
+  f32be,
+  f64le,
+  f64be,
+  bytes,  // anything else: hashes, packed bits, opaque
 };
 
 enum class field_role {
   none,
-  counter,  // changes by a constant step from record to record
-  time,     // Unix time: seconds, or ms, µs or ns in 64 bits
+  counter,      // changes by a constant step from record to record
+  time,         // Unix time: seconds, or ms, µs or ns in 64 bits
   enumeration,  // few distinct values
-  flags,    // bits set and cleared independently
+  flags,        // bits set and cleared independently
 };
 
 enum class time_unit { seconds, milliseconds, microseconds, nanoseconds };
@@ -70,8 +83,8 @@ bool is_big_endian(field_type type);
 // One field of one record, decoded: integers as themselves, floats as
 // double, text without its NUL or space padding, const and bytes as the
 // raw bytes.
-using field_value = std::variant<std::uint64_t, std::int64_t, double, std::string,
-                                 std::vector<unsigned char>>;
+using field_value =
+    std::variant<std::uint64_t, std::int64_t, double, std::string, std::vector<unsigned char>>;
 // `record` holds the whole record; the field must lie within it.
 field_value decode_field(const field& f, std::span<const unsigned char> record);
 

@@ -9,7 +9,6 @@ namespace {
 
 #include "analysis/confidence_model.inc"
 
-// Margins beyond this many bits all say "clear".
 double log_bits(double bits) {
   return std::log2(1.0 + std::max(bits, 0.0));
 }
@@ -18,7 +17,8 @@ double log_bits(double bits) {
 
 std::array<double, confidence_features> confidence_evidence(const std::vector<record_code>& codes,
                                                             double plain_bits,
-                                                            std::size_t data_size) {
+                                                            std::size_t data_size,
+                                                            bool scan_first) {
   std::array<double, confidence_features> x{};
   if (codes.empty() || data_size == 0) return x;
   const record_code& best = codes.front();
@@ -37,14 +37,18 @@ std::array<double, confidence_features> confidence_evidence(const std::vector<re
   x[2] = log_bits(next);
   x[3] = log_bits(unrelated);
   x[4] = std::log2(static_cast<double>(data_size) / static_cast<double>(best.length));
+  x[5] = std::log2(static_cast<double>(best.length));
+  x[6] = saved > 0 ? std::clamp(next / saved, 0.0, 1.0) : 0.0;
+  x[7] = static_cast<double>(best.predicted_columns) / static_cast<double>(best.length);
+  x[8] = scan_first ? 1.0 : 0.0;
   return x;
 }
 
 std::vector<double> confidences(const std::vector<record_code>& codes, double plain_bits,
-                                std::size_t data_size) {
+                                std::size_t data_size, bool scan_first) {
   std::vector<double> result;
   if (codes.empty()) return result;
-  const auto x = confidence_evidence(codes, plain_bits, data_size);
+  const auto x = confidence_evidence(codes, plain_bits, data_size, scan_first);
   double z = confidence_weights[0];
   for (std::size_t i = 0; i < confidence_features; ++i) z += confidence_weights[i + 1] * x[i];
   result.push_back(1.0 / (1.0 + std::exp(-z)));

@@ -145,12 +145,16 @@ std::size_t place_records(std::span<const unsigned char> data, std::size_t lengt
 
 std::size_t record_start_for(std::span<const unsigned char> data, std::size_t length) {
   if (length == 0 || data.size() < fewest_bytes || length > data.size() / 3) return 0;
+
   const std::size_t max_lag = data.size() / 3;
   const chance_levels chance = chance_in(data, scan_lags(data, max_lag), max_lag);
   return place_records(data, length, measure_lag(data, length, chance));
 }
 
-length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count) {
+namespace {
+
+length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
+                      std::array<double, confidence_features>* evidence_of_best) {
   length_ranking ranking;
   if (data.size() < 2) {
     ranking.verdict = ranking_verdict::too_little;
@@ -222,7 +226,11 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
         data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
     return ranking;
   }
-  const std::vector<double> confidence = confidences(codes, model.plain_bits(), data.size());
+  if (evidence_of_best)
+    *evidence_of_best =
+        confidence_evidence(codes, model.plain_bits(), data.size(), codes.front().length == lead);
+  const std::vector<double> confidence =
+      confidences(codes, model.plain_bits(), data.size(), codes.front().length == lead);
   // The code length's best first, then the order's candidates as they come.
   const std::size_t chosen = codes.front().length;
   std::vector<std::pair<std::size_t, double>> listed{{chosen, confidence.front()}};
@@ -255,6 +263,18 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
     ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), sure});
   }
   return ranking;
+}
+
+}  // namespace
+
+length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count) {
+  return ranked(data, count, nullptr);
+}
+
+std::array<double, confidence_features> best_length_evidence(std::span<const unsigned char> data) {
+  std::array<double, confidence_features> evidence{};
+  ranked(data, 1, &evidence);
+  return evidence;
 }
 
 }  // namespace recpeek
