@@ -40,24 +40,6 @@ std::uint8_t band_of(unsigned char now, unsigned char before) {
   return band.of[static_cast<unsigned char>(now - before)];
 }
 
-double log2_gamma(double x) {
-  return std::lgamma(x) / std::log(2.0);
-}
-
-// The Krichevsky-Trofimov code length of a column's counts over the bands.
-double adaptive_bits(const std::uint32_t* counts) {
-  std::uint32_t total = 0;
-  double bits = 0;
-  for (std::size_t b = 0; b < bands; ++b) {
-    if (counts[b] == 0) continue;
-    total += counts[b];
-    bits -= log2_gamma(counts[b] + 0.5) - log2_gamma(0.5);
-    bits += counts[b] * band.spread[b];
-  }
-  constexpr double half_bands = bands / 2.0;
-  return bits + log2_gamma(total + half_bands) - log2_gamma(half_bands);
-}
-
 double naming_bits(std::size_t length) {
   return 2.0 * std::floor(std::log2(static_cast<double>(length))) + 1.0;
 }
@@ -81,6 +63,14 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
   for (std::size_t i = 0; i < data.size(); ++i)
     plain_prefix_[i + 1] = plain_prefix_[i] + plain_[data[i]];
   plain_bits_ = plain_prefix_.back();
+  // log2 Gamma(k + 1/2) / Gamma(1/2) and log2 Gamma(k + B/2) / Gamma(B/2),
+  // by their recurrences.
+  kt_symbol_.resize(data.size() + 1);
+  kt_total_.resize(data.size() + 1);
+  for (std::size_t k = 0; k < data.size(); ++k) {
+    kt_symbol_[k + 1] = kt_symbol_[k] + std::log2(static_cast<double>(k) + 0.5);
+    kt_total_[k + 1] = kt_total_[k] + std::log2(static_cast<double>(k) + bands / 2.0);
+  }
 }
 
 code_length_model::columns code_length_model::count_columns(std::size_t length, std::size_t lag,
@@ -91,12 +81,28 @@ code_length_model::columns code_length_model::count_columns(std::size_t length, 
   counted.counts.assign(length * bands, 0);
   counted.plain.assign(length, 0.0);
   std::size_t column = begin % length;
-  for (std::size_t i = begin; i < end; ++i) {
-    ++counted.counts[column * bands + band_of(data_[i], data_[i - lag])];
-    counted.plain[column] += plain_[data_[i]];
-    if (++column == length) column = 0;
+  for (std::size_t i = begin; i < end; column = 0) {
+    const std::size_t stop = std::min(end, i + (length - column));
+    std::uint32_t* counts = &counted.counts[column * bands];
+    double* plain = &counted.plain[column];
+    for (; i < stop; ++i, counts += bands, ++plain) {
+      ++counts[band_of(data_[i], data_[i - lag])];
+      *plain += plain_[data_[i]];
+    }
   }
   return counted;
+}
+
+// The Krichevsky-Trofimov code length of a column's counts over the bands,
+// the steps within each band coded plainly.
+double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
+  std::uint32_t total = 0;
+  double bits = 0;
+  for (std::size_t b = 0; b < bands; ++b) {
+    total += counts[b];
+    bits += counts[b] * band.spread[b] - kt_symbol_[counts[b]];  // 0 for an empty band
+  }
+  return bits + kt_total_[total];
 }
 
 double code_length_model::column_bits(const columns& counted, std::size_t column,
@@ -108,19 +114,41 @@ double code_length_model::column_bits(const columns& counted, std::size_t column
 
 record_code code_length_model::records_of(std::size_t length, std::size_t lag,
                                           std::size_t offset) const {
+  return records_foreseen(lag, std::span(&length, 1), offset).front();
+}
+
+std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
+                                                             std::span<const std::size_t> lengths,
+                                                             std::size_t offset) const {
   const std::size_t n = data_.size();
-  const std::size_t end = whole_ ? offset + (n - offset) / length * length : n;
+  const std::size_t end = whole_ ? offset + (n - offset) / lag * lag : n;
   const std::size_t first = std::min(offset + lag, end);
-  const columns counted = count_columns(length, lag, first, end);
-  record_code code{length, offset, lag, 0.0, 0};
-  code.bits = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]) + naming_bits(length) +
-              (lag == length ? 1.0 : naming_bits(lag / length));
-  for (std::size_t c = 0; c < length; ++c) {
-    bool predicted = false;
-    code.bits += column_bits(counted, c, predicted);
-    code.predicted_columns += predicted;
+  const columns counted = count_columns(lag, lag, first, end);
+  const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
+  std::vector<record_code> codes;
+  columns folded;
+  for (std::size_t length : lengths) {
+    // The columns of `lag` that are one column of `length`, merged.
+    folded.counts.assign(length * bands, 0);
+    folded.plain.assign(length, 0.0);
+    std::size_t into = (lag - offset % lag) % length;  // the column of position 0
+    for (std::size_t c = 0; c < lag; ++c) {
+      std::uint32_t* to = &folded.counts[into * bands];
+      const std::uint32_t* from = &counted.counts[c * bands];
+      for (std::size_t b = 0; b < bands; ++b) to[b] += from[b];
+      folded.plain[into] += counted.plain[c];
+      if (++into == length) into = 0;
+    }
+    record_code code{length, offset, lag, 0.0, 0};
+    code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
+    for (std::size_t c = 0; c < length; ++c) {
+      bool predicted = false;
+      code.bits += column_bits(folded, c, predicted);
+      code.predicted_columns += predicted;
+    }
+    codes.push_back(code);
   }
-  return code;
+  return codes;
 }
 
 }  // namespace recpeek

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -53,10 +54,16 @@ class code_length_model {
   // record before, or, where content repeats, a period of it).
   record_code records_of(std::size_t length, std::size_t lag, std::size_t offset) const;
 
+  // The same for each of `lengths`, divisors of `lag`, all over the same
+  // bytes (those from the first `lag` bytes of records on), from one count.
+  std::vector<record_code> records_foreseen(std::size_t lag, std::span<const std::size_t> lengths,
+                                            std::size_t offset) const;
+
  private:
   struct columns;
   columns count_columns(std::size_t length, std::size_t lag, std::size_t begin,
                         std::size_t end) const;
+  double adaptive_bits(const std::uint32_t* counts) const;
   double column_bits(const columns& counted, std::size_t column, bool& predicted) const;
 
   std::span<const unsigned char> data_;
@@ -64,6 +71,8 @@ class code_length_model {
   std::array<double, 256> plain_{};   // bits of each byte value, order 0
   std::vector<double> plain_prefix_;  // bits of the first i bytes, order 0
   double plain_bits_ = 0;
+  std::vector<double> kt_symbol_;  // indexed by a band's count
+  std::vector<double> kt_total_;   // indexed by a column's count
 };
 
 }  // namespace recpeek

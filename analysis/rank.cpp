@@ -30,8 +30,15 @@ constexpr std::size_t small_data = 192;
 constexpr std::size_t fold_sample = 12288;
 // Candidates put in order before the code length judges the best one's
 // relatives; more would only be listed, never change the best.
-constexpr std::size_t ordered = 8;
+constexpr std::size_t ordered = 5;
 constexpr std::size_t largest_multiple = 4;
+// Divisors are tried up to this length (samples, pixels, fields) and as
+// halves, thirds, ... eighths of the best; other divisors are tried when
+// the scan lists them.
+constexpr std::size_t smallest_parts = 32;
+// A multiple of the best is tried while the data holds this many of it:
+// fewer records cannot show columns of their own.
+constexpr std::size_t multiple_records = 8;
 // A coding shorter by k bits than the plain one happens by luck to at most
 // 2^-k of all data (more than one guess was tried: each costs its share).
 constexpr double luck_bits = 16;
@@ -45,10 +52,11 @@ bool related(std::size_t a, std::size_t b) {
 std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_lag>& order,
                                    std::size_t max_lag) {
   std::vector<std::size_t> family;
-  for (std::size_t d = 1; d * d <= best; ++d) {
-    if (best % d != 0) continue;
-    family.push_back(d);
-    family.push_back(best / d);
+  for (std::size_t d = 1; d <= std::min(best, smallest_parts); ++d) {
+    if (best % d == 0) family.push_back(d);
+  }
+  for (std::size_t k = 1; k <= largest_multiple * 2 && k <= best; ++k) {
+    if (best % k == 0) family.push_back(best / k);
   }
   for (std::size_t k = 2; k <= largest_multiple && k * best <= max_lag; ++k)
     family.push_back(k * best);
@@ -59,20 +67,34 @@ std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_la
   return family;
 }
 
-// The cheapest coding of records of `length`, each byte foreseen from the
-// record before or from a longer period of the family (content repeating).
-record_code cheapest(const code_length_model& model, std::size_t length,
-                     const std::vector<std::size_t>& family, std::size_t first,
-                     std::size_t offset) {
-  // A byte foreseen from the byte before is what text, pictures and sound
-  // all show, whatever their records: one-byte records stand on that only
-  // where the scan found nothing longer.
-  const bool own_lag = length > 1 || first == 1;
-  record_code best = model.records_of(length, own_lag ? length : first, offset);
+// The cheapest coding of each length of the family, each byte foreseen from
+// the record before or from a longer lag of the family that it divides and
+// that is no shorter than the scan's first length (content repeating at a
+// period, a picture's row above): comparing lengths under the same lag, a
+// multiple wins only by columns of its own.
+std::vector<record_code> cheapest(const code_length_model& model,
+                                  const std::vector<std::size_t>& family, std::size_t first,
+                                  std::size_t offset, std::size_t coded) {
+  std::vector<record_code> best;
   for (std::size_t lag : family) {
-    if (lag <= length || lag < first || lag % length != 0) continue;
-    const record_code code = model.records_of(length, lag, offset);
-    if (code.bits < best.bits) best = code;
+    if (offset + 2 * lag > coded) continue;
+    std::vector<std::size_t> lengths;
+    for (std::size_t length : family) {
+      if (length > lag || lag % length != 0) continue;
+      // A byte foreseen from the byte before is what text, pictures and
+      // sound all show, whatever their records: one-byte records stand on
+      // that only where the scan found nothing longer.
+      if (length < lag ? lag < first : length == 1 && first > 1) continue;
+      lengths.push_back(length);
+    }
+    for (record_code code : model.records_foreseen(lag, lengths, offset)) {
+      const auto same = std::find_if(best.begin(), best.end(),
+                                     [&](const record_code& b) { return b.length == code.length; });
+      if (same == best.end())
+        best.push_back(code);
+      else if (code.bits < same->bits)
+        *same = code;
+    }
   }
   return best;
 }
@@ -192,23 +214,20 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
         data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
     return ranking;
   }
-  const code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
   const std::size_t lead = order.front().lag;
   const std::size_t start = place_records(data, lead, evidence(lead, false));
-  const std::vector<std::size_t> family = family_of(lead, order, max_lag);
-  std::vector<record_code> codes;
-  for (std::size_t length : family) {
-    if (start + length > data.size()) continue;
-    record_code code = cheapest(model, length, family, lead, start);
-    // Bytes with no column structure of their own, foreseen from a longer
-    // lag (a grey picture's row above): that lag is the record.
-    if (code.length == 1 && code.lag > 1) code.length = code.lag;
-    codes.push_back(code);
-  }
+  const std::size_t coded = data.size();
+  const code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+  const std::vector<std::size_t> family = family_of(lead, order, data.size() / multiple_records);
+  std::vector<record_code> codes = cheapest(model, family, lead, start, coded);
+  // Bytes with no column structure of their own, foreseen from a longer lag
+  // (a grey picture's row above): that lag is the record.
+  for (record_code& code : codes)
+    if (code.length == 1) code.length = code.lag;
   for (const ranked_lag& r : order) {
     if (related(r.lag, lead)) continue;
-    codes.push_back(
-        model.records_of(r.lag, r.lag, place_records(data, r.lag, evidence(r.lag, false))));
+    const std::size_t offset = place_records(data, r.lag, evidence(r.lag, false));
+    if (offset + 2 * r.lag <= coded) codes.push_back(model.records_of(r.lag, r.lag, offset));
     break;
   }
   std::sort(codes.begin(), codes.end(), [](const record_code& a, const record_code& b) {
