@@ -11,6 +11,7 @@ namespace {
 // Changes from the record before fall in bands: none, then 1, 2-3, 4-7, ...,
 // 64-127 up, the same down, and the half-way change of 128.
 constexpr std::size_t bands = 16;
+constexpr std::size_t stride = 2 * bands;
 
 struct band_table {
   std::array<std::uint8_t, 256> of{};  // the band of each change, mod 256
@@ -40,6 +41,31 @@ std::uint8_t band_of(unsigned char now, unsigned char before) {
   return band.of[static_cast<unsigned char>(now - before)];
 }
 
+// The band is told by yes-or-no questions, each learnt on its own: a change
+// or none, up or down, then halves of the bands left. A column pays only for
+// the questions its bytes raise, so one that never changes costs about
+// half a bit per doubling of its records, and a multiple's repeated columns
+// cost little more than the record's.
+struct question {
+  std::uint8_t first, split, end;  // the bands [first, split) against [split, end)
+};
+
+constexpr std::array<question, bands - 1> questions = {{{0, 1, 16},
+                                                        {1, 8, 16},
+                                                        {1, 4, 8},
+                                                        {1, 2, 4},
+                                                        {2, 3, 4},
+                                                        {4, 6, 8},
+                                                        {4, 5, 6},
+                                                        {6, 7, 8},
+                                                        {8, 12, 16},
+                                                        {8, 10, 12},
+                                                        {8, 9, 10},
+                                                        {10, 11, 12},
+                                                        {12, 14, 16},
+                                                        {12, 13, 14},
+                                                        {14, 15, 16}}};
+
 double naming_bits(std::size_t length) {
   return 2.0 * std::floor(std::log2(static_cast<double>(length))) + 1.0;
 }
@@ -48,8 +74,11 @@ double naming_bits(std::size_t length) {
 
 struct code_length_model::columns {
   std::size_t length = 0;
-  std::vector<std::uint32_t> counts;  // bands per column, column = position mod length
-  std::vector<double> plain;          // the column's bytes coded order 0
+  // Per column (position mod length): the bands of the changes from the
+  // byte foreseeing it, then the bands of the values themselves (changes
+  // from 0).
+  std::vector<std::uint32_t> counts;
+  std::vector<double> plain;  // the column's bytes coded order 0
 };
 
 code_length_model::code_length_model(std::span<const unsigned char> data, bool whole)
@@ -63,13 +92,14 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
   for (std::size_t i = 0; i < data.size(); ++i)
     plain_prefix_[i + 1] = plain_prefix_[i] + plain_[data[i]];
   plain_bits_ = plain_prefix_.back();
-  // log2 Gamma(k + 1/2) / Gamma(1/2) and log2 Gamma(k + B/2) / Gamma(B/2),
-  // by their recurrences.
+  // log2 Gamma(k + 1/2) / Gamma(1/2) and log2 Gamma(k + 1), by their
+  // recurrences: a yes-or-no answer given a times one way and b the other
+  // costs kt_pair_[a + b] - kt_symbol_[a] - kt_symbol_[b] bits.
   kt_symbol_.resize(data.size() + 1);
-  kt_total_.resize(data.size() + 1);
+  kt_pair_.resize(data.size() + 1);
   for (std::size_t k = 0; k < data.size(); ++k) {
     kt_symbol_[k + 1] = kt_symbol_[k] + std::log2(static_cast<double>(k) + 0.5);
-    kt_total_[k + 1] = kt_total_[k] + std::log2(static_cast<double>(k) + bands / 2.0);
+    kt_pair_[k + 1] = kt_pair_[k] + std::log2(static_cast<double>(k) + 1.0);
   }
 }
 
@@ -78,38 +108,45 @@ code_length_model::columns code_length_model::count_columns(std::size_t length, 
                                                             std::size_t end) const {
   columns counted;
   counted.length = length;
-  counted.counts.assign(length * bands, 0);
+  counted.counts.assign(length * stride, 0);
   counted.plain.assign(length, 0.0);
   std::size_t column = begin % length;
   for (std::size_t i = begin; i < end; column = 0) {
     const std::size_t stop = std::min(end, i + (length - column));
-    std::uint32_t* counts = &counted.counts[column * bands];
+    std::uint32_t* counts = &counted.counts[column * stride];
     double* plain = &counted.plain[column];
-    for (; i < stop; ++i, counts += bands, ++plain) {
+    for (; i < stop; ++i, counts += stride, ++plain) {
       ++counts[band_of(data_[i], data_[i - lag])];
+      ++counts[bands + band.of[data_[i]]];
       *plain += plain_[data_[i]];
     }
   }
   return counted;
 }
 
-// The Krichevsky-Trofimov code length of a column's counts over the bands,
-// the steps within each band coded plainly.
+// The code length of a column's bands, each question answered with a
+// Krichevsky-Trofimov estimate, the steps within each band coded plainly.
 double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
-  std::uint32_t total = 0;
+  std::array<std::uint32_t, bands + 1> below{};  // counts of the bands before each
   double bits = 0;
   for (std::size_t b = 0; b < bands; ++b) {
-    total += counts[b];
-    bits += counts[b] * band.spread[b] - kt_symbol_[counts[b]];  // 0 for an empty band
+    below[b + 1] = below[b] + counts[b];
+    bits += counts[b] * band.spread[b];
   }
-  return bits + kt_total_[total];
+  for (const question& q : questions) {
+    const std::uint32_t no = below[q.split] - below[q.first];
+    const std::uint32_t yes = below[q.end] - below[q.split];
+    bits += kt_pair_[no + yes] - kt_symbol_[no] - kt_symbol_[yes];
+  }
+  return bits;
 }
 
 double code_length_model::column_bits(const columns& counted, std::size_t column,
                                       bool& predicted) const {
-  const double foreseen = adaptive_bits(&counted.counts[column * bands]);
+  const std::uint32_t* counts = &counted.counts[column * stride];
+  const double foreseen = std::min(adaptive_bits(counts), adaptive_bits(counts + bands));
   predicted = foreseen < counted.plain[column];
-  return 1.0 + std::min(foreseen, counted.plain[column]);
+  return std::log2(3.0) + std::min(foreseen, counted.plain[column]);
 }
 
 record_code code_length_model::records_of(std::size_t length, std::size_t lag,
@@ -129,13 +166,13 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   columns folded;
   for (std::size_t length : lengths) {
     // The columns of `lag` that are one column of `length`, merged.
-    folded.counts.assign(length * bands, 0);
+    folded.counts.assign(length * stride, 0);
     folded.plain.assign(length, 0.0);
     std::size_t into = (lag - offset % lag) % length;  // the column of position 0
     for (std::size_t c = 0; c < lag; ++c) {
-      std::uint32_t* to = &folded.counts[into * bands];
-      const std::uint32_t* from = &counted.counts[c * bands];
-      for (std::size_t b = 0; b < bands; ++b) to[b] += from[b];
+      std::uint32_t* to = &folded.counts[into * stride];
+      const std::uint32_t* from = &counted.counts[c * stride];
+      for (std::size_t b = 0; b < stride; ++b) to[b] += from[b];
       folded.plain[into] += counted.plain[c];
       if (++into == length) into = 0;
     }

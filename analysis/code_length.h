@@ -21,26 +21,26 @@ struct record_code {
   std::size_t predicted_columns = 0;
 };
 
-// Coding under one hypothesis (L, o):
-// - the bytes before o (a header), the first record and any bytes after the
-//   last whole record (a trailer) are coded byte by byte, each by its share
-//   of the data (order 0);
+// Coding under one hypothesis (L, o), each byte foreseen from the byte P
+// bytes before it (P a multiple of L: the record before, or a period):
+// - the bytes before o + P (a header and the first P bytes of records) and
+//   any bytes after the last whole record in a whole file (a trailer) are
+//   coded byte by byte, each by its share of the data (order 0);
 // - every later byte belongs to a column, its place in the record, and each
-//   column is coded one way, whichever is shorter, a bit saying which:
-//   byte by byte as above, or by its change from the same column of the
-//   record before (exact, or within a step of 1, 2-3, 4-7, ... up or down),
-//   counted adaptively with Krichevsky-Trofimov estimates, so that a column
-//   pays for learning what its changes look like, the steps in a band then
-//   coded plainly;
-// - naming the length costs about 2 log2 L bits.
-// A column that always repeats costs a few bits per record it learns from;
-// one that does not saves nothing and pays only its bit. A multiple kL
+//   column is coded one way, whichever is shortest, log2 3 bits saying
+//   which: byte by byte as above; by its change from the byte P before; or
+//   by its value. A change or a value is told by its band (none, 1, 2-3,
+//   4-7, ... up or down) through yes-or-no questions, each learnt with a
+//   Krichevsky-Trofimov estimate, so that a column pays for what it learns
+//   (about half a bit per doubling of its records for each question its
+//   bytes raise), then by its step within the band, plainly;
+// - naming the length costs about 2 log2 L bits, and a longer P as many
+//   again for P / L.
+// A column that always repeats costs a few bits; one that shows nothing
+// saves nothing and pays only its choice. Under the same P, a multiple kL
 // learns each column k times, so it wins only when its sub-records differ
-// (alternating record types); a divisor L/k merges columns, so it wins only
-// when they change alike. The start is where that total is least: the first
-// byte from which the bytes are better foreseen from the record before than
-// coded alone, and, in a whole file, the start from which records run to its
-// end unless the bytes left over fit no record.
+// (alternating record types); a divisor L/k merges columns, so it wins
+// only when they change alike.
 class code_length_model {
  public:
   // `whole`: the data is a whole file, not its first part.
@@ -51,7 +51,7 @@ class code_length_model {
 
   // The data read as records of `length` bytes from `offset`, each byte
   // foreseen from the one `lag` bytes before (a multiple of `length`: the
-  // record before, or, where content repeats, a period of it).
+  // record before, or, where content repeats, its period).
   record_code records_of(std::size_t length, std::size_t lag, std::size_t offset) const;
 
   // The same for each of `lengths`, divisors of `lag`, all over the same
@@ -71,8 +71,8 @@ class code_length_model {
   std::array<double, 256> plain_{};   // bits of each byte value, order 0
   std::vector<double> plain_prefix_;  // bits of the first i bytes, order 0
   double plain_bits_ = 0;
-  std::vector<double> kt_symbol_;  // indexed by a band's count
-  std::vector<double> kt_total_;   // indexed by a column's count
+  std::vector<double> kt_symbol_;  // indexed by the times one answer was given
+  std::vector<double> kt_pair_;    // indexed by the times a question was asked
 };
 
 }  // namespace recpeek

@@ -48,9 +48,10 @@ bool related(std::size_t a, std::size_t b) {
 }
 
 // The lengths the code length chooses among: the best of the order, its
-// divisors, its small multiples and any related length the order lists.
+// divisors up to 32 and down to an eighth of it, its small multiples, and
+// any related length the order or the scan lists.
 std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_lag>& order,
-                                   std::size_t max_lag) {
+                                   const std::vector<std::size_t>& shortlist, std::size_t max_lag) {
   std::vector<std::size_t> family;
   for (std::size_t d = 1; d <= std::min(best, smallest_parts); ++d) {
     if (best % d == 0) family.push_back(d);
@@ -62,6 +63,8 @@ std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_la
     family.push_back(k * best);
   for (const ranked_lag& r : order)
     if (related(r.lag, best)) family.push_back(r.lag);
+  for (std::size_t lag : shortlist)
+    if (lag < best && best % lag == 0) family.push_back(lag);
   std::sort(family.begin(), family.end());
   family.erase(std::unique(family.begin(), family.end()), family.end());
   return family;
@@ -207,8 +210,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     folded.emplace(std::pair{length, part}, lost);
     return lost;
   };
-  std::vector<ranked_lag> order =
-      order_candidates(shortlist_lags(profile, chance), source, fold, max_lag, ordered);
+  const std::vector<std::size_t> shortlist = shortlist_lags(profile, chance);
+  std::vector<ranked_lag> order = order_candidates(shortlist, source, fold, max_lag, ordered);
   if (order.empty()) {
     ranking.verdict =
         data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
@@ -218,18 +221,13 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   const std::size_t start = place_records(data, lead, evidence(lead, false));
   const std::size_t coded = data.size();
   const code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
-  const std::vector<std::size_t> family = family_of(lead, order, data.size() / multiple_records);
+  const std::vector<std::size_t> family =
+      family_of(lead, order, shortlist, data.size() / multiple_records);
   std::vector<record_code> codes = cheapest(model, family, lead, start, coded);
   // Bytes with no column structure of their own, foreseen from a longer lag
   // (a grey picture's row above): that lag is the record.
   for (record_code& code : codes)
     if (code.length == 1) code.length = code.lag;
-  for (const ranked_lag& r : order) {
-    if (related(r.lag, lead)) continue;
-    const std::size_t offset = place_records(data, r.lag, evidence(r.lag, false));
-    if (offset + 2 * r.lag <= coded) codes.push_back(model.records_of(r.lag, r.lag, offset));
-    break;
-  }
   std::sort(codes.begin(), codes.end(), [](const record_code& a, const record_code& b) {
     return a.bits != b.bits ? a.bits < b.bits : a.length < b.length;
   });
@@ -239,6 +237,16 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     seen.push_back(code.length);
     return false;
   });
+  // The order's best length of another family (a picture's pixel beside its
+  // padded row) stays where the order puts it; its coding only tells how
+  // clear the family's lead is.
+  for (const ranked_lag& r : order) {
+    if (related(r.lag, lead)) continue;
+    const std::size_t offset = place_records(data, r.lag, evidence(r.lag, false));
+    if (offset + 2 * r.lag <= coded && !codes.empty())
+      codes.push_back(model.records_of(r.lag, r.lag, offset));
+    break;
+  }
   const double guesses = std::log2(static_cast<double>(codes.size()));
   if (codes.empty() || model.plain_bits() - codes.front().bits < luck_bits + guesses) {
     ranking.verdict =
