@@ -66,20 +66,17 @@ constexpr std::array<question, bands - 1> questions = {{{0, 1, 16},
                                                         {12, 13, 14},
                                                         {14, 15, 16}}};
 
+// log2 Gamma(x), x large.
+double stirling_log2_gamma(double x) {
+  constexpr double half_log_two_pi = 0.91893853320467274178;
+  return ((x - 0.5) * std::log(x) - x + half_log_two_pi + 1.0 / (12.0 * x)) / std::log(2.0);
+}
+
 double naming_bits(std::size_t length) {
   return 2.0 * std::floor(std::log2(static_cast<double>(length))) + 1.0;
 }
 
 }  // namespace
-
-struct code_length_model::columns {
-  std::size_t length = 0;
-  // Per column (position mod length): the bands of the changes from the
-  // byte foreseeing it, then the bands of the values themselves (changes
-  // from 0).
-  std::vector<std::uint32_t> counts;
-  std::vector<double> plain;  // the column's bytes coded order 0
-};
 
 code_length_model::code_length_model(std::span<const unsigned char> data, bool whole)
     : data_(data), whole_(whole) {
@@ -92,21 +89,16 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
   for (std::size_t i = 0; i < data.size(); ++i)
     plain_prefix_[i + 1] = plain_prefix_[i] + plain_[data[i]];
   plain_bits_ = plain_prefix_.back();
-  // log2 Gamma(k + 1/2) / Gamma(1/2) and log2 Gamma(k + 1), by their
-  // recurrences: a yes-or-no answer given a times one way and b the other
-  // costs kt_pair_[a + b] - kt_symbol_[a] - kt_symbol_[b] bits.
-  kt_symbol_.resize(data.size() + 1);
-  kt_pair_.resize(data.size() + 1);
-  for (std::size_t k = 0; k < data.size(); ++k) {
+  // Small counts by the recurrences of Gamma; larger ones by Stirling's
+  // series, as exact as a bit's fraction needs.
+  for (std::size_t k = 0; k + 1 < tabled; ++k) {
     kt_symbol_[k + 1] = kt_symbol_[k] + std::log2(static_cast<double>(k) + 0.5);
     kt_pair_[k + 1] = kt_pair_[k] + std::log2(static_cast<double>(k) + 1.0);
   }
 }
 
-code_length_model::columns code_length_model::count_columns(std::size_t length, std::size_t lag,
-                                                            std::size_t begin,
-                                                            std::size_t end) const {
-  columns counted;
+void code_length_model::count_columns(columns& counted, std::size_t length, std::size_t lag,
+                                      std::size_t begin, std::size_t end) const {
   counted.length = length;
   counted.counts.assign(length * stride, 0);
   counted.plain.assign(length, 0.0);
@@ -121,7 +113,19 @@ code_length_model::columns code_length_model::count_columns(std::size_t length, 
       *plain += plain_[data_[i]];
     }
   }
-  return counted;
+}
+
+// A yes-or-no question answered a times one way and b the other costs
+// pair_bits(a + b) - answer_bits(a) - answer_bits(b) bits.
+double code_length_model::answer_bits(std::uint32_t k) const {
+  if (k < tabled) return kt_symbol_[k];
+  constexpr double log2_gamma_half = 0.82574806444624727;  // log2 sqrt(pi)
+  return stirling_log2_gamma(k + 0.5) - log2_gamma_half;
+}
+
+double code_length_model::pair_bits(std::uint32_t k) const {
+  if (k < tabled) return kt_pair_[k];
+  return stirling_log2_gamma(k + 1.0);
 }
 
 // The code length of a column's bands, each question answered with a
@@ -136,7 +140,7 @@ double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
   for (const question& q : questions) {
     const std::uint32_t no = below[q.split] - below[q.first];
     const std::uint32_t yes = below[q.end] - below[q.split];
-    bits += kt_pair_[no + yes] - kt_symbol_[no] - kt_symbol_[yes];
+    bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
   }
   return bits;
 }
@@ -149,21 +153,21 @@ double code_length_model::column_bits(const columns& counted, std::size_t column
   return std::log2(3.0) + std::min(foreseen, counted.plain[column]);
 }
 
-record_code code_length_model::records_of(std::size_t length, std::size_t lag,
-                                          std::size_t offset) const {
+record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset) {
   return records_foreseen(lag, std::span(&length, 1), offset).front();
 }
 
 std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
-                                                             std::size_t offset) const {
+                                                             std::size_t offset) {
   const std::size_t n = data_.size();
   const std::size_t end = whole_ ? offset + (n - offset) / lag * lag : n;
   const std::size_t first = std::min(offset + lag, end);
-  const columns counted = count_columns(lag, lag, first, end);
+  count_columns(counted_, lag, lag, first, end);
+  const columns& counted = counted_;
   const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
   std::vector<record_code> codes;
-  columns folded;
+  columns& folded = folded_;
   for (std::size_t length : lengths) {
     // The columns of `lag` that are one column of `length`, merged.
     folded.counts.assign(length * stride, 0);

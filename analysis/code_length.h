@@ -52,17 +52,24 @@ class code_length_model {
   // The data read as records of `length` bytes from `offset`, each byte
   // foreseen from the one `lag` bytes before (a multiple of `length`: the
   // record before, or, where content repeats, its period).
-  record_code records_of(std::size_t length, std::size_t lag, std::size_t offset) const;
+  record_code records_of(std::size_t length, std::size_t lag, std::size_t offset);
 
   // The same for each of `lengths`, divisors of `lag`, all over the same
   // bytes (those from the first `lag` bytes of records on), from one count.
   std::vector<record_code> records_foreseen(std::size_t lag, std::span<const std::size_t> lengths,
-                                            std::size_t offset) const;
+                                            std::size_t offset);
 
  private:
-  struct columns;
-  columns count_columns(std::size_t length, std::size_t lag, std::size_t begin,
-                        std::size_t end) const;
+  struct columns {
+    std::size_t length = 0;
+    // Per column (position mod length): the bands of the changes from the
+    // byte foreseeing it, then the bands of the values themselves (changes
+    // from 0).
+    std::vector<std::uint32_t> counts;
+    std::vector<double> plain;  // the column's bytes coded order 0
+  };
+  void count_columns(columns& counted, std::size_t length, std::size_t lag, std::size_t begin,
+                     std::size_t end) const;
   double adaptive_bits(const std::uint32_t* counts) const;
   double column_bits(const columns& counted, std::size_t column, bool& predicted) const;
 
@@ -71,8 +78,15 @@ class code_length_model {
   std::array<double, 256> plain_{};   // bits of each byte value, order 0
   std::vector<double> plain_prefix_;  // bits of the first i bytes, order 0
   double plain_bits_ = 0;
-  std::vector<double> kt_symbol_;  // indexed by the times one answer was given
-  std::vector<double> kt_pair_;    // indexed by the times a question was asked
+  double answer_bits(std::uint32_t k) const;  // log2 Gamma(k + 1/2) / Gamma(1/2)
+  double pair_bits(std::uint32_t k) const;    // log2 Gamma(k + 1)
+  static constexpr std::size_t tabled = 1024;
+  std::array<double, tabled> kt_symbol_{};
+  std::array<double, tabled> kt_pair_{};
+  // Counts kept from one coding to the next: allocating them afresh for
+  // every hypothesis costs more than the counting.
+  columns counted_;
+  columns folded_;
 };
 
 }  // namespace recpeek

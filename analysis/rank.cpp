@@ -71,23 +71,23 @@ std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_la
 }
 
 // The cheapest coding of each length of the family, each byte foreseen from
-// the record before or from a longer lag of the family that it divides and
-// that is no shorter than the scan's first length (content repeating at a
-// period, a picture's row above): comparing lengths under the same lag, a
-// multiple wins only by columns of its own.
-std::vector<record_code> cheapest(const code_length_model& model,
-                                  const std::vector<std::size_t>& family, std::size_t first,
-                                  std::size_t offset, std::size_t coded) {
+// a lag of the family that it divides and that is no shorter than the scan's
+// first length (the record before; content repeating at a period; a
+// picture's row above): comparing lengths under the same lag, a multiple
+// wins only by columns of its own, a divisor only by merging columns
+// without loss.
+std::vector<record_code> cheapest(code_length_model& model, const std::vector<std::size_t>& family,
+                                  std::size_t first, std::size_t offset, std::size_t coded) {
   std::vector<record_code> best;
   for (std::size_t lag : family) {
-    if (offset + 2 * lag > coded) continue;
+    // Fewer records than this foresee too little to tell lengths apart.
+    if (offset + (lag == first ? 2 : multiple_records) * lag > coded) continue;
+    // A divisor is foreseen from the first length's lag, not its own next
+    // record: that compares it with the first length fairly.
+    if (lag < first) continue;
     std::vector<std::size_t> lengths;
     for (std::size_t length : family) {
       if (length > lag || lag % length != 0) continue;
-      // A byte foreseen from the byte before is what text, pictures and
-      // sound all show, whatever their records: one-byte records stand on
-      // that only where the scan found nothing longer.
-      if (length < lag ? lag < first : length == 1 && first > 1) continue;
       lengths.push_back(length);
     }
     for (record_code code : model.records_foreseen(lag, lengths, offset)) {
@@ -218,9 +218,16 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     return ranking;
   }
   const std::size_t lead = order.front().lag;
-  const std::size_t start = place_records(data, lead, evidence(lead, false));
+  // Each length's start is found once, however many times it is listed.
+  std::map<std::size_t, std::size_t> starts;
+  const auto start_of = [&](std::size_t lag) {
+    const auto known = starts.find(lag);
+    if (known != starts.end()) return known->second;
+    return starts.emplace(lag, place_records(data, lag, evidence(lag, false))).first->second;
+  };
+  const std::size_t start = start_of(lead);
   const std::size_t coded = data.size();
-  const code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
   const std::vector<std::size_t> family =
       family_of(lead, order, shortlist, data.size() / multiple_records);
   std::vector<record_code> codes = cheapest(model, family, lead, start, coded);
@@ -242,8 +249,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // clear the family's lead is.
   for (const ranked_lag& r : order) {
     if (related(r.lag, lead)) continue;
-    const std::size_t offset = place_records(data, r.lag, evidence(r.lag, false));
-    if (offset + 2 * r.lag <= coded && !codes.empty())
+    const std::size_t offset = start_of(r.lag);
+    if (offset + multiple_records * r.lag <= coded && !codes.empty())
       codes.push_back(model.records_of(r.lag, r.lag, offset));
     break;
   }
@@ -285,7 +292,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
                static_cast<std::size_t>(placed_related->offset) + lag <= data.size()) {
       offset = static_cast<std::size_t>(placed_related->offset);
     } else {
-      offset = place_records(data, lag, evidence(lag, false));
+      offset = start_of(lag);
     }
     ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), sure});
   }

@@ -50,17 +50,17 @@ struct length_ranking {
 // (every one up to 32, L/2 ... L/8, those the scan lists) and its multiples
 // (2L ... 4L, those listed): the number of bits the data takes when coded
 // as records of each length (analysis/code_length.h). Each byte after the
-// first record is coded in its column, from its change since the byte one
-// lag before (the record before, or a longer lag of the family it divides:
-// content that repeats, a picture's row above), from its value, or plainly,
-// whichever is shortest for the column, every column paying for what it
-// learns. Compared under the same lag, a multiple wins only when its
-// sub-records differ in their columns (alternating record types), a divisor
-// only when its columns merge without loss; one-byte records stand only
-// where the scan found nothing longer, and a one-byte coding that foresees
-// from a longer lag gives that lag (a grey picture's row). Ties go to the
-// shorter length. The codings are listed by their length in bits, then the
-// order's other candidates follow.
+// first records is coded in its column, from its change since the byte one
+// lag before, from its value, or plainly, whichever is shortest for the
+// column, every column paying for what it learns; the lag is the first
+// length or a multiple of it in the family (the record before; content that
+// repeats; a picture's row above), the same for all the lengths compared.
+// So a multiple wins only when its sub-records differ in their columns
+// (alternating record types), a divisor only when its columns merge without
+// loss; a one-byte coding, foreseeing from that lag, gives the lag (a grey
+// picture's row). Ties go to the shorter length. A best length of another
+// family (a pixel beside a padded row) keeps the first order's place; the
+// order's other candidates follow the chosen length.
 //
 // Found or not: the best coding must save more bits than luck gives (by
 // Kraft's inequality, k bits on at most 2^-k of all data, with a bit for

@@ -106,7 +106,7 @@ const corpus_case cases[] = {
     {"seq_w.txt", found::first, true},
     {"psf1_lat15_fixed16.psf", found::first, true},
     {"psf1_greek_vga14.psf", found::top_three, false},
-    {"psf2_terminus20x10.psf", found::top_three, false},
+    {"psf2_terminus20x10.psf", found::first, false},
     {"udp_equal.pcap", found::first, true},
     {"lan_dem_90.lan", found::first, false},
     {"bt_dem_cols.bt", found::first, true},
