@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace recpeek {
 
@@ -164,30 +166,38 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   const std::size_t end = whole_ ? offset + (n - offset) / lag * lag : n;
   const std::size_t first = std::min(offset + lag, end);
   count_columns(counted_, lag, lag, first, end);
-  const columns& counted = counted_;
   const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
+  // Longest first, each folded from the shortest multiple of it folded
+  // already: columns are positions mod the length, so a column of `length`
+  // merges the columns of any multiple that it divides.
+  std::vector<std::size_t> order(lengths.begin(), lengths.end());
+  std::sort(order.begin(), order.end(), std::greater<>());
+  std::vector<columns> folded;
   std::vector<record_code> codes;
-  columns& folded = folded_;
-  for (std::size_t length : lengths) {
-    // The columns of `lag` that are one column of `length`, merged.
-    folded.counts.assign(length * stride, 0);
-    folded.plain.assign(length, 0.0);
-    std::size_t into = (lag - offset % lag) % length;  // the column of position 0
-    for (std::size_t c = 0; c < lag; ++c) {
-      std::uint32_t* to = &folded.counts[into * stride];
-      const std::uint32_t* from = &counted.counts[c * stride];
-      for (std::size_t b = 0; b < stride; ++b) to[b] += from[b];
-      folded.plain[into] += counted.plain[c];
+  for (std::size_t length : order) {
+    const columns* from = &counted_;
+    for (const columns& done : folded)
+      if (done.length % length == 0 && done.length < from->length) from = &done;
+    columns merged;
+    merged.length = length;
+    merged.counts.assign(length * stride, 0);
+    merged.plain.assign(length, 0.0);
+    for (std::size_t c = 0, into = 0; c < from->length; ++c) {
+      std::uint32_t* to = &merged.counts[into * stride];
+      const std::uint32_t* part = &from->counts[c * stride];
+      for (std::size_t b = 0; b < stride; ++b) to[b] += part[b];
+      merged.plain[into] += from->plain[c];
       if (++into == length) into = 0;
     }
     record_code code{length, offset, lag, 0.0, 0};
     code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
     for (std::size_t c = 0; c < length; ++c) {
       bool predicted = false;
-      code.bits += column_bits(folded, c, predicted);
+      code.bits += column_bits(merged, c, predicted);
       code.predicted_columns += predicted;
     }
     codes.push_back(code);
+    folded.push_back(std::move(merged));
   }
   return codes;
 }

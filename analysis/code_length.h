@@ -86,7 +86,6 @@ class code_length_model {
   // Counts kept from one coding to the next: allocating them afresh for
   // every hypothesis costs more than the counting.
   columns counted_;
-  columns folded_;
 };
 
 }  // namespace recpeek

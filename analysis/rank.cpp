@@ -80,7 +80,9 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
                                   std::size_t first, std::size_t offset, std::size_t coded) {
   std::vector<record_code> best;
   for (std::size_t lag : family) {
-    // Fewer records than this foresee too little to tell lengths apart.
+    // Fewer records than this foresee too little, and show too little of
+    // their columns, to tell lengths apart (the first length is coded
+    // whatever its count).
     if (offset + (lag == first ? 2 : multiple_records) * lag > coded) continue;
     // A divisor is foreseen from the first length's lag, not its own next
     // record: that compares it with the first length fairly.
@@ -88,6 +90,7 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
     std::vector<std::size_t> lengths;
     for (std::size_t length : family) {
       if (length > lag || lag % length != 0) continue;
+      if (length != first && offset + multiple_records * length > coded) continue;
       lengths.push_back(length);
     }
     for (record_code code : model.records_foreseen(lag, lengths, offset)) {
@@ -249,9 +252,11 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // clear the family's lead is.
   for (const ranked_lag& r : order) {
     if (related(r.lag, lead)) continue;
-    const std::size_t offset = start_of(r.lag);
-    if (offset + multiple_records * r.lag <= coded && !codes.empty())
-      codes.push_back(model.records_of(r.lag, r.lag, offset));
+    if (multiple_records * r.lag <= coded && !codes.empty()) {
+      const std::size_t offset = start_of(r.lag);
+      if (offset + multiple_records * r.lag <= coded)
+        codes.push_back(model.records_of(r.lag, r.lag, offset));
+    }
     break;
   }
   const double guesses = std::log2(static_cast<double>(codes.size()));
@@ -278,7 +283,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   }
   ranking.verdict = ranking_verdict::found;
   listed.resize(std::min(listed.size(), count));
-  for (const auto& [lag, sure] : listed) {
+  for (const auto& entry : listed) {
+    const std::size_t lag = entry.first;
     // A multiple or a divisor of a length already placed reads the same
     // records behind the same header: its start is that one's.
     const auto placed_related = std::find_if(
@@ -294,7 +300,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     } else {
       offset = start_of(lag);
     }
-    ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), sure});
+    ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), entry.second});
   }
   return ranking;
 }
