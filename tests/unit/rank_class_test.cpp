@@ -23,8 +23,10 @@ using bytes = std::vector<unsigned char>;
 using finder_data::joined;
 using finder_data::random_bytes;
 
+// `value` little-endian in `width` bytes, zeros past its eighth.
 void put(bytes& out, std::uint64_t value, int width) {
-  for (int b = 0; b < width; ++b) out.push_back(static_cast<unsigned char>(value >> (8 * b)));
+  for (int b = 0; b < width; ++b)
+    out.push_back(b < 8 ? static_cast<unsigned char>(value >> (8 * b)) : 0);
 }
 
 void put_text(bytes& out, const std::string& text, std::size_t width) {
