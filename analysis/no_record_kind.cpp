@@ -27,10 +27,15 @@ ranking_verdict kind_without_records(std::span<const unsigned char> data) {
   const double n = static_cast<double>(data.size());
   std::size_t text = 0;
   double entropy = 0;
+  std::size_t seen = 0;
   for (std::size_t v = 0; v < 256; ++v) {
     if (text_byte(static_cast<unsigned char>(v)) && v != 0x7F) text += counts[v];
     if (counts[v]) entropy -= counts[v] / n * std::log2(counts[v] / n);
+    seen += counts[v] > 0;
   }
+  // Counted on few bytes, entropy comes out low by about this much
+  // (Miller and Madow).
+  entropy += static_cast<double>(seen - 1) / (2.0 * n * std::log(2.0));
   if (static_cast<double>(counts[0]) >= zero_share * n) return ranking_verdict::mostly_zeros;
   if (counts['\n'] > 0 && static_cast<double>(text) >= text_share * n)
     return ranking_verdict::varying_lines;
