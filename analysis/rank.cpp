@@ -39,6 +39,9 @@ constexpr std::size_t smallest_parts = 32;
 // A multiple of the best is tried while the data holds this many of it:
 // fewer records cannot show columns of their own.
 constexpr std::size_t multiple_records = 8;
+// Parts and multiples of the best that no scan listed are guessed only while
+// this many fit: past that they cost more time than they ever win.
+constexpr std::size_t guessed_records = 16;
 // A coding shorter by k bits than the plain one happens by luck to at most
 // 2^-k of all data (more than one guess was tried: each costs its share).
 constexpr double luck_bits = 16;
@@ -48,23 +51,25 @@ bool related(std::size_t a, std::size_t b) {
 }
 
 // The lengths the code length chooses among: the best of the order, its
-// divisors up to 32 and down to an eighth of it, its small multiples, and
-// any related length the order or the scan lists.
+// divisors up to 32 and down to an eighth of it, its small multiples and
+// the divisors the scan lists (these no longer than `max_lag`), and any
+// related length the order lists.
 std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_lag>& order,
                                    const std::vector<std::size_t>& shortlist, std::size_t max_lag) {
   std::vector<std::size_t> family;
   for (std::size_t d = 1; d <= std::min(best, smallest_parts); ++d) {
     if (best % d == 0) family.push_back(d);
   }
-  for (std::size_t k = 1; k <= largest_multiple * 2 && k <= best; ++k) {
-    if (best % k == 0) family.push_back(best / k);
+  family.push_back(best);
+  for (std::size_t k = 2; k <= largest_multiple * 2 && k <= best; ++k) {
+    if (best % k == 0 && best / k <= max_lag) family.push_back(best / k);
   }
   for (std::size_t k = 2; k <= largest_multiple && k * best <= max_lag; ++k)
     family.push_back(k * best);
   for (const ranked_lag& r : order)
     if (related(r.lag, best)) family.push_back(r.lag);
   for (std::size_t lag : shortlist)
-    if (lag < best && best % lag == 0) family.push_back(lag);
+    if (lag < best && best % lag == 0 && lag <= max_lag) family.push_back(lag);
   std::sort(family.begin(), family.end());
   family.erase(std::unique(family.begin(), family.end()), family.end());
   return family;
@@ -232,7 +237,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   const std::size_t coded = data.size();
   code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
   const std::vector<std::size_t> family =
-      family_of(lead, order, shortlist, data.size() / multiple_records);
+      family_of(lead, order, shortlist, data.size() / guessed_records);
   std::vector<record_code> codes = cheapest(model, family, lead, start, coded);
   // Bytes with no column structure of their own, foreseen from a longer lag
   // (a grey picture's row above): that lag is the record.
