@@ -220,6 +220,22 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   };
   const std::vector<std::size_t> shortlist = shortlist_lags(profile, chance);
   std::vector<ranked_lag> order = order_candidates(shortlist, source, fold, max_lag, ordered);
+  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+  // Where no lag stands out to the scan, the code length may still see
+  // columns (samples whose values wander, sparse fields): the shortest
+  // coding among the lags the scan lists leads instead.
+  if (order.empty() && data.size() >= small_data) {
+    record_code found{};
+    for (std::size_t lag : shortlist) {
+      if (lag < 2 || lag > smallest_parts || multiple_records * lag > data.size()) continue;
+      const record_code code = model.records_of(lag, lag, 0);
+      if (found.length == 0 || code.bits < found.bits) found = code;
+    }
+    const double guesses =
+        std::log2(static_cast<double>(std::max<std::size_t>(shortlist.size(), 1)));
+    if (found.length && model.plain_bits() - found.bits >= luck_bits + guesses)
+      order.push_back({found.length, agreement_kind::equal, {}});
+  }
   if (order.empty()) {
     ranking.verdict =
         data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
@@ -235,7 +251,6 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   };
   const std::size_t start = start_of(lead);
   const std::size_t coded = data.size();
-  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
   const std::vector<std::size_t> family =
       family_of(lead, order, shortlist, data.size() / guessed_records);
   std::vector<record_code> codes = cheapest(model, family, lead, start, coded);
