@@ -42,6 +42,8 @@ constexpr std::size_t multiple_records = 8;
 // Parts and multiples of the best that no scan listed are guessed only while
 // this many fit: past that they cost more time than they ever win.
 constexpr std::size_t guessed_records = 16;
+// Where the scan finds no lag, short lags are coded on this many bytes.
+constexpr std::size_t fallback_bytes = 16384;
 // A coding shorter by k bits than the plain one happens by luck to at most
 // 2^-k of all data (more than one guess was tried: each costs its share).
 constexpr double luck_bits = 16;
@@ -220,20 +222,24 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   };
   const std::vector<std::size_t> shortlist = shortlist_lags(profile, chance);
   std::vector<ranked_lag> order = order_candidates(shortlist, source, fold, max_lag, ordered);
-  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
   // Where no lag stands out to the scan, the code length may still see
   // columns (samples whose values wander, sparse fields): the shortest
   // coding among the lags the scan lists leads instead.
   if (order.empty() && data.size() >= small_data) {
+    // Judged on the first stretch of the data only, for speed: every lag on
+    // the same bytes.
+    const auto judged = data.first(std::min(data.size(), fallback_bytes));
+    code_length_model first_part(
+        judged, judged.size() == data.size() && data.size() < static_cast<std::size_t>(LOAD_LIMIT));
     record_code found{};
     for (std::size_t lag : shortlist) {
-      if (lag < 2 || lag > smallest_parts || multiple_records * lag > data.size()) continue;
-      const record_code code = model.records_of(lag, lag, 0);
+      if (lag < 2 || lag > smallest_parts || multiple_records * lag > judged.size()) continue;
+      const record_code code = first_part.records_of(lag, lag, 0);
       if (found.length == 0 || code.bits < found.bits) found = code;
     }
     const double guesses =
         std::log2(static_cast<double>(std::max<std::size_t>(shortlist.size(), 1)));
-    if (found.length && model.plain_bits() - found.bits >= luck_bits + guesses)
+    if (found.length && first_part.plain_bits() - found.bits >= luck_bits + guesses)
       order.push_back({found.length, agreement_kind::equal, {}});
   }
   if (order.empty()) {
@@ -242,6 +248,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     return ranking;
   }
   const std::size_t lead = order.front().lag;
+  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
   // Each length's start is found once, however many times it is listed.
   std::map<std::size_t, std::size_t> starts;
   const auto start_of = [&](std::size_t lag) {
