@@ -7,10 +7,13 @@
 #include <utility>
 
 #include "analysis/candidate_order.h"
+#include "analysis/code_length.h"
 #include "analysis/column_collision.h"
 #include "analysis/lag_counts.h"
 #include "analysis/lag_evidence.h"
 #include "analysis/lag_scan.h"
+#include "analysis/length_confidence.h"
+#include "analysis/no_record_kind.h"
 #include "analysis/record_start.h"
 #include "analysis/shortlist.h"
 #include "viewer/view_state.h"
@@ -25,6 +28,89 @@ constexpr std::size_t fewest_bytes = 16;
 constexpr std::size_t small_data = 192;
 // Bytes looked at to tell whether a multiple holds more than its divisor.
 constexpr std::size_t fold_sample = 12288;
+// Candidates put in order before the code length judges the best one's
+// relatives; more would only be listed, never change the best.
+constexpr std::size_t ordered = 5;
+constexpr std::size_t largest_multiple = 4;
+// Divisors are tried up to this length (samples, pixels, fields) and as
+// halves, thirds, ... eighths of the best; other divisors are tried when
+// the scan lists them.
+constexpr std::size_t smallest_parts = 32;
+// A multiple of the best is tried while the data holds this many of it:
+// fewer records cannot show columns of their own.
+constexpr std::size_t multiple_records = 8;
+// Parts and multiples of the best that no scan listed are guessed only while
+// this many fit: past that they cost more time than they ever win.
+constexpr std::size_t guessed_records = 16;
+// Where the scan finds no lag, short lags are coded on this many bytes.
+constexpr std::size_t fallback_bytes = 16384;
+// A coding shorter by k bits than the plain one happens by luck to at most
+// 2^-k of all data (more than one guess was tried: each costs its share).
+constexpr double luck_bits = 16;
+
+bool related(std::size_t a, std::size_t b) {
+  return a % b == 0 || b % a == 0;
+}
+
+// The lengths the code length chooses among: the best of the order, its
+// divisors up to 32 and down to an eighth of it, its small multiples and
+// the divisors the scan lists (these no longer than `max_lag`), and any
+// related length the order lists.
+std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_lag>& order,
+                                   const std::vector<std::size_t>& shortlist, std::size_t max_lag) {
+  std::vector<std::size_t> family;
+  for (std::size_t d = 1; d <= std::min(best, smallest_parts); ++d) {
+    if (best % d == 0) family.push_back(d);
+  }
+  family.push_back(best);
+  for (std::size_t k = 2; k <= largest_multiple * 2 && k <= best; ++k) {
+    if (best % k == 0 && best / k <= max_lag) family.push_back(best / k);
+  }
+  for (std::size_t k = 2; k <= largest_multiple && k * best <= max_lag; ++k)
+    family.push_back(k * best);
+  for (const ranked_lag& r : order)
+    if (related(r.lag, best)) family.push_back(r.lag);
+  for (std::size_t lag : shortlist)
+    if (lag < best && best % lag == 0 && lag <= max_lag) family.push_back(lag);
+  std::sort(family.begin(), family.end());
+  family.erase(std::unique(family.begin(), family.end()), family.end());
+  return family;
+}
+
+// The cheapest coding of each length of the family, each byte foreseen from
+// a lag of the family that it divides and that is no shorter than the scan's
+// first length (the record before; content repeating at a period; a
+// picture's row above): comparing lengths under the same lag, a multiple
+// wins only by columns of its own, a divisor only by merging columns
+// without loss.
+std::vector<record_code> cheapest(code_length_model& model, const std::vector<std::size_t>& family,
+                                  std::size_t first, std::size_t offset, std::size_t coded) {
+  std::vector<record_code> best;
+  for (std::size_t lag : family) {
+    // Fewer records than this foresee too little, and show too little of
+    // their columns, to tell lengths apart (the first length is coded
+    // whatever its count).
+    if (offset + (lag == first ? 2 : multiple_records) * lag > coded) continue;
+    // A divisor is foreseen from the first length's lag, not its own next
+    // record: that compares it with the first length fairly.
+    if (lag < first) continue;
+    std::vector<std::size_t> lengths;
+    for (std::size_t length : family) {
+      if (length > lag || lag % length != 0) continue;
+      if (length != first && offset + multiple_records * length > coded) continue;
+      lengths.push_back(length);
+    }
+    for (record_code code : model.records_foreseen(lag, lengths, offset)) {
+      const auto same = std::find_if(best.begin(), best.end(),
+                                     [&](const record_code& b) { return b.length == code.length; });
+      if (same == best.end())
+        best.push_back(code);
+      else if (code.bits < same->bits)
+        *same = code;
+    }
+  }
+  return best;
+}
 
 bool all_one_value(std::span<const unsigned char> data) {
   return std::all_of(data.begin(), data.end(), [&](unsigned char b) { return b == data[0]; });
@@ -64,31 +150,6 @@ unsigned boundary_tolerance(const lag_evidence& evidence) {
   return near_distance;
 }
 
-// 0 at the significance needed, approaching 1 when agreement is far beyond
-// anything chance gives.
-double sureness(const kind_reading& reading) {
-  return std::clamp(1.0 - std::exp(-(reading.significance - 8.0) / 8.0), 0.0, 1.0);
-}
-
-// The best is as sure as its agreement is beyond chance, less as the next
-// comes near it; the others follow in order, by their share of the best.
-std::vector<double> confidences(const std::vector<ranked_lag>& listed) {
-  std::vector<double> result;
-  if (listed.empty()) return result;
-  const double best = listed[0].reading.strength;
-  double runner_up = 0;
-  for (std::size_t i = 1; i < listed.size(); ++i) {
-    runner_up = std::max(runner_up, listed[i].reading.strength);
-  }
-  const double lead = best > 0 ? std::clamp(1.0 - runner_up / best, 0.0, 1.0) : 0.0;
-  result.push_back(sureness(listed[0].reading) * (0.5 + 0.5 * lead));
-  for (std::size_t i = 1; i < listed.size(); ++i) {
-    const double share = best > 0 ? std::min(1.0, listed[i].reading.strength / best) : 0.0;
-    result.push_back(std::min(result.back(), sureness(listed[i].reading) * 0.5 * share));
-  }
-  return result;
-}
-
 // What unrelated bytes of this data agree by.
 chance_levels chance_in(std::span<const unsigned char> data, const lag_profile& profile,
                         std::size_t max_lag) {
@@ -119,12 +180,16 @@ std::size_t place_records(std::span<const unsigned char> data, std::size_t lengt
 
 std::size_t record_start_for(std::span<const unsigned char> data, std::size_t length) {
   if (length == 0 || data.size() < fewest_bytes || length > data.size() / 3) return 0;
+
   const std::size_t max_lag = data.size() / 3;
   const chance_levels chance = chance_in(data, scan_lags(data, max_lag), max_lag);
   return place_records(data, length, measure_lag(data, length, chance));
 }
 
-length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count) {
+namespace {
+
+length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
+                      std::array<double, confidence_features>* evidence_of_best) {
   length_ranking ranking;
   if (data.size() < 2) {
     ranking.verdict = ranking_verdict::too_little;
@@ -155,35 +220,128 @@ length_ranking rank_record_lengths(std::span<const unsigned char> data, std::siz
     folded.emplace(std::pair{length, part}, lost);
     return lost;
   };
-  std::vector<ranked_lag> order = order_candidates(shortlist_lags(profile, chance), source, fold,
-                                                   max_lag, std::max<std::size_t>(count, 1));
+  const std::vector<std::size_t> shortlist = shortlist_lags(profile, chance);
+  std::vector<ranked_lag> order = order_candidates(shortlist, source, fold, max_lag, ordered);
+  // Where no lag stands out to the scan, the code length may still see
+  // columns (samples whose values wander, sparse fields): the shortest
+  // coding among the lags the scan lists leads instead.
+  if (order.empty() && data.size() >= small_data) {
+    // Judged on the first stretch of the data only, for speed: every lag on
+    // the same bytes.
+    const auto judged = data.first(std::min(data.size(), fallback_bytes));
+    code_length_model first_part(
+        judged, judged.size() == data.size() && data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+    record_code found{};
+    for (std::size_t lag : shortlist) {
+      if (lag < 2 || lag > smallest_parts || multiple_records * lag > judged.size()) continue;
+      const record_code code = first_part.records_of(lag, lag, 0);
+      if (found.length == 0 || code.bits < found.bits) found = code;
+    }
+    const double guesses =
+        std::log2(static_cast<double>(std::max<std::size_t>(shortlist.size(), 1)));
+    if (found.length && first_part.plain_bits() - found.bits >= luck_bits + guesses)
+      order.push_back({found.length, agreement_kind::equal, {}});
+  }
   if (order.empty()) {
     ranking.verdict =
-        data.size() < small_data ? ranking_verdict::too_little : ranking_verdict::no_structure;
+        data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
     return ranking;
   }
+  const std::size_t lead = order.front().lag;
+  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+  // Each length's start is found once, however many times it is listed.
+  std::map<std::size_t, std::size_t> starts;
+  const auto start_of = [&](std::size_t lag) {
+    const auto known = starts.find(lag);
+    if (known != starts.end()) return known->second;
+    return starts.emplace(lag, place_records(data, lag, evidence(lag, false))).first->second;
+  };
+  const std::size_t start = start_of(lead);
+  const std::size_t coded = data.size();
+  const std::vector<std::size_t> family =
+      family_of(lead, order, shortlist, data.size() / guessed_records);
+  std::vector<record_code> codes = cheapest(model, family, lead, start, coded);
+  // Bytes with no column structure of their own, foreseen from a longer lag
+  // (a grey picture's row above): that lag is the record.
+  for (record_code& code : codes)
+    if (code.length == 1) code.length = code.lag;
+  std::sort(codes.begin(), codes.end(), [](const record_code& a, const record_code& b) {
+    return a.bits != b.bits ? a.bits < b.bits : a.length < b.length;
+  });
+  std::vector<std::size_t> seen;
+  std::erase_if(codes, [&](const record_code& code) {
+    if (std::find(seen.begin(), seen.end(), code.length) != seen.end()) return true;
+    seen.push_back(code.length);
+    return false;
+  });
+  // The order's best length of another family (a picture's pixel beside its
+  // padded row) stays where the order puts it; its coding only tells how
+  // clear the family's lead is.
+  for (const ranked_lag& r : order) {
+    if (related(r.lag, lead)) continue;
+    if (multiple_records * r.lag <= coded && !codes.empty()) {
+      const std::size_t offset = start_of(r.lag);
+      if (offset + multiple_records * r.lag <= coded)
+        codes.push_back(model.records_of(r.lag, r.lag, offset));
+    }
+    break;
+  }
+  const double guesses = std::log2(static_cast<double>(codes.size()));
+  if (codes.empty() || model.plain_bits() - codes.front().bits < luck_bits + guesses) {
+    ranking.verdict =
+        data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
+    return ranking;
+  }
+  if (evidence_of_best)
+    *evidence_of_best =
+        confidence_evidence(codes, model.plain_bits(), data.size(), codes.front().length == lead);
+  const std::vector<double> confidence =
+      confidences(codes, model.plain_bits(), data.size(), codes.front().length == lead);
+  // The code length's best first, then the order's candidates as they come.
+  const std::size_t chosen = codes.front().length;
+  std::vector<std::pair<std::size_t, double>> listed{{chosen, confidence.front()}};
+  for (const ranked_lag& r : order) {
+    if (r.lag == chosen) continue;
+    double c = 0;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      if (codes[i].length == r.lag) c = confidence[i];
+    if (c == 0) c = confidence.back() * 0.5;
+    listed.emplace_back(r.lag, std::min(c, listed.back().second));
+  }
   ranking.verdict = ranking_verdict::found;
-  order.resize(std::min(order.size(), count));
-  const std::vector<double> confidence = confidences(order);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const std::size_t lag = order[i].lag;
+  listed.resize(std::min(listed.size(), count));
+  for (const auto& entry : listed) {
+    const std::size_t lag = entry.first;
     // A multiple or a divisor of a length already placed reads the same
     // records behind the same header: its start is that one's.
-    const auto related = std::find_if(ranking.candidates.begin(), ranking.candidates.end(),
-                                      [&](const length_candidate& c) {
-                                        const auto placed = static_cast<std::size_t>(c.length);
-                                        return lag % placed == 0 || placed % lag == 0;
-                                      });
+    const auto placed_related = std::find_if(
+        ranking.candidates.begin(), ranking.candidates.end(), [&](const length_candidate& c) {
+          return related(lag, static_cast<std::size_t>(c.length));
+        });
     std::size_t offset = 0;
-    if (related != ranking.candidates.end() &&
-        static_cast<std::size_t>(related->offset) + lag <= data.size()) {
-      offset = static_cast<std::size_t>(related->offset);
+    if (related(lag, lead) && start + lag <= data.size()) {
+      offset = start;
+    } else if (placed_related != ranking.candidates.end() &&
+               static_cast<std::size_t>(placed_related->offset) + lag <= data.size()) {
+      offset = static_cast<std::size_t>(placed_related->offset);
     } else {
-      offset = place_records(data, lag, evidence(lag, false));
+      offset = start_of(lag);
     }
-    ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), confidence[i]});
+    ranking.candidates.push_back({static_cast<int>(lag), static_cast<int>(offset), entry.second});
   }
   return ranking;
+}
+
+}  // namespace
+
+length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count) {
+  return ranked(data, count, nullptr);
+}
+
+std::array<double, confidence_features> best_length_evidence(std::span<const unsigned char> data) {
+  std::array<double, confidence_features> evidence{};
+  ranked(data, 1, &evidence);
+  return evidence;
 }
 
 }  // namespace recpeek

@@ -15,11 +15,18 @@ struct length_candidate {
 };
 
 enum class ranking_verdict {
-  found,         // at least one candidate; the best comes first
-  too_little,    // not enough bytes to tell records apart
-  one_value,     // every byte is the same: nothing to line up
-  no_structure,  // random or compressed bytes
+  found,          // at least one candidate; the best comes first
+  too_little,     // not enough bytes to tell records apart
+  one_value,      // every byte is the same: nothing to line up
+  no_structure,   // random or compressed bytes
+  varying_lines,  // text whose lines vary in length
+  mostly_zeros,   // nearly every byte is 0x00, and the rest fit no records
+  irregular,      // neither random nor text, but nothing repeats at a fixed length
 };
+
+// Below this confidence the best length is more likely wrong than right,
+// and the report says the structure is weak.
+inline constexpr double weak_confidence = 0.5;
 
 struct length_ranking {
   ranking_verdict verdict = ranking_verdict::no_structure;
@@ -29,35 +36,46 @@ struct length_ranking {
 
 // Ranks the record lengths that `data` could be made of. Every candidate
 // lies within the data: 1 <= length, offset + length <= data.size(); the
-// same bytes always give the same answer.
+// same bytes always give the same answer, and the first candidate, its
+// offset and its confidence do not depend on `count`.
 //
-// How: every lag up to a third of the data is looked at cheaply (how often
-// a byte equals, or is within 2 of, the byte one lag later, on a spread
-// sample of positions); the short lags, the lags agreeing best with the
-// next record and the lags whose far multiples agree best are then
-// measured on a larger sample in four ways: equal bytes one record later,
-// close values, values nearer than chance (waveforms, pictures), and equal
-// bytes in the same column of any two records (fields), each against what
-// unrelated bytes of this same data give, taken from the lags that show
-// nothing. A lag counts by the strongest of these that is far beyond
-// chance for data of this size and stands clearly above the same reading
-// one byte either side. Then: a divisor carrying most of a multiple's
-// strength goes first, unless the multiple's columns lose much of their
-// agreement when folded onto the divisor's (fields of its own: then the
-// multiple goes first); multiples that fold onto a record already listed
-// follow the lags that may hold records of their own; where content repeats (a waveform's period),
-// a divisor whose values follow the next record's closely (a frame) is the record; a longer lag
-// that no shorter one divides and nearly as strong (an image row with padding, beside its pixel)
-// goes first; one-byte records come last; lags a byte or two from one listed are dropped. The
-// offset is where bytes begin to fit their columns in the next few records, each column with its
-// own tolerance, preferring a start from which the records tile the data to its end.
+// Proposing: every lag up to a third of the data is looked at cheaply (how
+// often a byte equals, or is within 2 of, the byte one lag later, on a
+// spread sample of positions); the short lags and the lags agreeing best
+// with the next record or with far records are measured further and put in
+// a first order, whose best gives the start of the records (where bytes
+// begin to fit their columns in the next few records). Where no lag stands
+// out to the scan, the lag up to 32 that the code length below codes
+// shortest leads instead, if it saves more than luck gives.
+//
+// Deciding: one criterion chooses between that best length L, its divisors
+// (every one up to 32, L/2 ... L/8, those the scan lists) and its multiples
+// (2L ... 4L, those listed): the number of bits the data takes when coded
+// as records of each length (analysis/code_length.h). Each byte after the
+// first records is coded in its column, from its change since the byte one
+// lag before, from its value, or plainly, whichever is shortest for the
+// column, every column paying for what it learns; the lag is the first
+// length or a multiple of it in the family (the record before; content that
+// repeats; a picture's row above), the same for all the lengths compared.
+// So a multiple wins only when its sub-records differ in their columns
+// (alternating record types), a divisor only when its columns merge without
+// loss; a one-byte coding, foreseeing from that lag, gives the lag (a grey
+// picture's row). Ties go to the shorter length. A best length of another
+// family (a pixel beside a padded row) keeps the first order's place; the
+// order's other candidates follow the chosen length.
+//
+// Found or not: the best coding must save more bits than luck gives (by
+// Kraft's inequality, k bits on at most 2^-k of all data, with a bit for
+// each hypothesis tried); otherwise the verdict says what the data is.
+// Confidence: a logistic model over the code lengths' evidence, fitted on a
+// development set of files with known records (analysis/length_confidence.h);
+// the others follow in order, each at most its share of the best's saving.
 //
 // Verdicts: `too_little` for fewer than 16 bytes, or for fewer than 192
-// with nothing significant in them; `one_value` when every byte (two or
-// more) is the same; `no_structure` when no lag agrees beyond chance;
-// `found` otherwise. Confidence: 0 at the edge of significance, towards 1
-// far beyond it, halved when the next candidate is as strong as the best;
-// the others follow in order, each at most its share of the best.
+// with nothing found in them; `one_value` when every byte (two or more) is
+// the same; else, when no record structure is found, `mostly_zeros`,
+// `varying_lines`, `no_structure` (random or compressed) or `irregular`
+// (analysis/no_record_kind.h); `found` otherwise.
 length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count);
 
 // The offset the ranking gives `length` when no related length is placed

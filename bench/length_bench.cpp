@@ -4,17 +4,20 @@
 // within 2 %), and the time per call of the ranking function itself.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/corpus/corpus_manifest.h"
+#include "analysis/length_confidence.h"
 #include "analysis/rank.h"
+#include "tests/corpus/corpus_manifest.h"
 #include "viewer/view_state.h"
 
 namespace {
@@ -30,7 +33,55 @@ struct options {
   // Judge only the start offset, given each file's preferred length, apart
   // from whether the ranking finds that length.
   bool offsets = false;
+  bool baseline = true;
+  // Of a development set: the part rules are fitted on, or the part kept to
+  // check them (a third of the files, by a hash of the name).
+  std::string split = "all";
+  std::filesystem::path features;  // where to write the confidence model's evidence  // the
+                                   // textbook method is quadratic: slow over thousands of files
   int repeat = 5;
+};
+
+// FNV-1a: the same split in the fitting script.
+bool in_check_part(const std::string& name) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h % 3 == 0;
+}
+
+bool wanted(const options& o, const std::string& name) {
+  if (o.split == "all") return true;
+  return (o.split == "check") == in_check_part(name);
+}
+
+// The first answer's confidence against whether it was right, in bands.
+struct calibration {
+  static constexpr int bands = 5;
+  int given[bands] = {};
+  int right[bands] = {};
+  double sum_confidence[bands] = {};
+  double brier = 0;
+  int answers = 0;
+
+  void add(double confidence, bool was_right) {
+    const int band = std::min(bands - 1, static_cast<int>(confidence * bands));
+    ++given[band];
+    right[band] += was_right;
+    sum_confidence[band] += confidence;
+    brier += (confidence - was_right) * (confidence - was_right);
+    ++answers;
+  }
+
+  void print() const {
+    std::printf("calibration of the first answer (files with an answer: %d):\n", answers);
+    for (int b = 0; b < bands; ++b) {
+      if (!given[b]) continue;
+      std::printf("  confidence %.1f-%.1f: %4d answers, mean %.2f, right %.2f\n",
+                  static_cast<double>(b) / bands, static_cast<double>(b + 1) / bands, given[b],
+                  sum_confidence[b] / given[b], static_cast<double>(right[b]) / given[b]);
+    }
+    if (answers) std::printf("  Brier score %.3f\n", brier / answers);
+  }
 };
 
 struct tally {
@@ -135,12 +186,19 @@ options parse(int argc, char** argv) {
       o.table = true;
     } else if (arg == "--offsets") {
       o.offsets = true;
+    } else if (arg == "--split") {
+      o.split = value();
+    } else if (arg == "--features") {
+      o.features = value();
+    } else if (arg == "--no-textbook") {
+      o.baseline = false;
     } else if (arg == "--verbose" || arg == "-v") {
       o.verbose = true;
     } else {
       throw std::runtime_error(
           "usage: length_bench [--corpus DIR]... [--part dev|held|all] "
-          "[--held-out LIST] [--repeat N] [--verbose] [--table] [--offsets]");
+          "[--held-out LIST] [--repeat N] [--verbose] [--table] [--offsets] [--no-textbook] "
+          "[--split fit|check] [--features FILE]");
     }
   }
   if (o.corpora.empty()) o.corpora.emplace_back(RECPEEK_SOURCE_DIR "/tests/corpus");
@@ -157,7 +215,7 @@ int judge_offsets(const options& opts, const std::vector<std::string>& held_out)
     for (const corpus_entry& entry : recpeek::read_corpus_manifest(corpus / "manifest.tsv")) {
       const bool held = std::find(held_out.begin(), held_out.end(), entry.file) != held_out.end();
       if ((opts.part == "dev" && held) || (opts.part == "held" && !held)) continue;
-      if (entry.lengths.empty()) continue;
+      if (entry.lengths.empty() || !wanted(opts, entry.file)) continue;
       const auto data = load(recpeek::corpus_file(corpus, entry));
       const auto length = static_cast<std::size_t>(entry.lengths[0]);
       std::size_t offset = 0;
@@ -191,6 +249,11 @@ int main(int argc, char** argv) try {
   const options opts = parse(argc, argv);
   tally ours;
   tally baseline;
+  calibration calibrated;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> features(
+      opts.features.empty() ? nullptr : std::fopen(opts.features.c_str(), "w"), &std::fclose);
+  if (!opts.features.empty() && !features)
+    throw std::runtime_error("cannot write " + opts.features.string());
   std::vector<double> call_ms;
   double full_size_ms = 0;
   int full_size_calls = 0;
@@ -202,6 +265,7 @@ int main(int argc, char** argv) try {
       const corpus_entry& entry = entries[index];
       const bool held = std::find(held_out.begin(), held_out.end(), entry.file) != held_out.end();
       if ((opts.part == "dev" && held) || (opts.part == "held" && !held)) continue;
+      if (!wanted(opts, entry.file)) continue;
       const auto data = load(recpeek::corpus_file(corpus, entry));
       recpeek::length_ranking ranking;
       double file_ms = 1e300;  // the fastest of the repeats: the least disturbed by other load
@@ -218,7 +282,18 @@ int main(int argc, char** argv) try {
         ++full_size_calls;
       }
       score(ours, entry, ranking.candidates);
-      const recpeek::length_candidate plain = textbook(data);
+      if (!ranking.candidates.empty()) {
+        const bool right = !entry.lengths.empty() && accepted(entry, ranking.candidates[0].length);
+        calibrated.add(ranking.candidates[0].confidence, right);
+        if (features) {
+          std::fprintf(features.get(), "%s\t%d", entry.file.c_str(), right ? 1 : 0);
+          for (double x : recpeek::best_length_evidence(data))
+            std::fprintf(features.get(), "\t%.6g", x);
+          std::fprintf(features.get(), "\n");
+        }
+      }
+      const recpeek::length_candidate plain =
+          opts.baseline ? textbook(data) : recpeek::length_candidate{};
       score(baseline, entry,
             entry.lengths.empty() || plain.length == 0
                 ? std::vector<recpeek::length_candidate>{}
@@ -264,7 +339,8 @@ int main(int argc, char** argv) try {
     }
   }
   print_tally("ranking", ours);
-  print_tally("textbook", baseline);
+  if (opts.baseline) print_tally("textbook", baseline);
+  calibrated.print();
   std::sort(call_ms.begin(), call_ms.end());
   if (!call_ms.empty()) {
     std::printf(

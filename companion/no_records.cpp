@@ -1,5 +1,6 @@
 #include "companion/no_records.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace recpeek {
@@ -20,6 +21,15 @@ std::string no_records_reason(ranking_verdict verdict, std::span<const unsigned 
         std::snprintf(value, sizeof value, "0x%02X", byte);
       return "every one of the " + size + " bytes is " + value + ": there is no record structure";
     }
+    case ranking_verdict::varying_lines:
+      return "no fixed-length records: the data is text whose lines vary in length";
+    case ranking_verdict::mostly_zeros: {
+      const auto zeros = std::count(data.begin(), data.end(), 0);
+      return "no record structure found: " + std::to_string(zeros) + " of the " + size +
+             " bytes are 0x00";
+    }
+    case ranking_verdict::irregular:
+      return "no record structure found: nothing in the bytes repeats at a fixed length";
     case ranking_verdict::no_structure:
     case ranking_verdict::found:
       break;

@@ -61,7 +61,10 @@ std::string human_report(std::span<const length_candidate> candidates,
                          const std::optional<std::string>& file_name, const command_style& style) {
   std::string text = "length  offset  confidence\n";
   for (const length_candidate& c : candidates) text += table_row(c);
-  return text + "\n" + how_to_view(candidates.front(), file_name, style);
+  text += "\n";
+  if (candidates.front().confidence < weak_confidence)
+    text += "The structure is weak: the best length is more likely wrong than right.\n";
+  return text + how_to_view(candidates.front(), file_name, style);
 }
 
 }  // namespace recpeek

@@ -130,7 +130,7 @@ TEST(PrintedCommand, NoneForANameEndingInALineBreak) {
   std::string name = fixtures.write_file("rose.bmp\n", read_source(IMAGE));
   process_result report = run_process({RECPEEK_LENGTH_BINARY, "--", name}, utf8_environment());
   EXPECT_EQ(report.status, 0) << report.err;
-  EXPECT_NE(report.out.find("\n\nNo command line here can name the file as it is: view it "
+  EXPECT_NE(report.out.find("\nNo command line here can name the file as it is: view it "
                             "aligned with the\n--view option.\n"),
             std::string::npos)
       << report.out;

@@ -69,6 +69,17 @@ TEST(HumanReport, TellsWhatToPipeStandardInputInto) {
             "  recpeek -80\n");
 }
 
+TEST(HumanReport, SaysTheStructureIsWeakBeforeTheCommandBelowTheLevel) {
+  const std::string weak =
+      human_report(std::vector<length_candidate>{{80, 0, weak_confidence - 0.01}}, "t.dat");
+  const auto warning = weak.find("\nThe structure is weak: ");
+  ASSERT_NE(warning, std::string::npos) << weak;
+  EXPECT_LT(warning, weak.find("recpeek -80 t.dat")) << weak;
+  const std::string firm =
+      human_report(std::vector<length_candidate>{{80, 0, weak_confidence}}, "t.dat");
+  EXPECT_EQ(firm.find("weak"), std::string::npos) << firm;
+}
+
 TEST(HumanReport, SaysSoWhenTheViewerCannotShowTheBest) {
   std::string report = human_report(std::vector<length_candidate>{{40000, 0, 0.7}}, "big.dat");
   EXPECT_NE(report.find("\nThe viewer cannot show records of 40000 bytes: its longest is 32767.\n"),
@@ -215,7 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
         reason_case{"high_value", ranking_verdict::one_value, std::string(9, '\xff'),
                     "every one of the 9 bytes is 0xFF: there is no record structure"},
         reason_case{"random", ranking_verdict::no_structure, "\x93\x1f\xc4",
-                    "no record structure found: the bytes look random or compressed"}),
+                    "no record structure found: the bytes look random or compressed"},
+        reason_case{"text", ranking_verdict::varying_lines, "a\nbb\n",
+                    "no fixed-length records: the data is text whose lines vary in length"},
+        reason_case{"mostly_zeros", ranking_verdict::mostly_zeros, std::string(98, '\0') + "ab",
+                    "no record structure found: 98 of the 100 bytes are 0x00"},
+        reason_case{"irregular", ranking_verdict::irregular, "\x01\x02\x01",
+                    "no record structure found: nothing in the bytes repeats at a fixed length"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

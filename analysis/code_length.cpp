@@ -1,0 +1,205 @@
+#include "analysis/code_length.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace recpeek {
+
+namespace {
+
+// Changes from the record before fall in bands: none, then 1, 2-3, 4-7, ...,
+// 64-127 up, the same down, and the half-way change of 128.
+constexpr std::size_t bands = 16;
+constexpr std::size_t stride = 2 * bands;
+
+struct band_table {
+  std::array<std::uint8_t, 256> of{};  // the band of each change, mod 256
+  std::array<double, bands> spread{};  // bits to say which change in the band
+};
+
+constexpr band_table make_bands() {
+  band_table t;
+  t.of[0] = 0;
+  t.of[128] = 15;
+  for (unsigned step = 1; step < 128; ++step) {
+    unsigned k = 0;
+    while ((2u << k) <= step) ++k;
+    t.of[step] = static_cast<std::uint8_t>(1 + k);
+    t.of[256 - step] = static_cast<std::uint8_t>(8 + k);
+  }
+  for (unsigned k = 0; k < 7; ++k) {
+    t.spread[1 + k] = k;
+    t.spread[8 + k] = k;
+  }
+  return t;
+}
+
+constexpr band_table band = make_bands();
+
+std::uint8_t band_of(unsigned char now, unsigned char before) {
+  return band.of[static_cast<unsigned char>(now - before)];
+}
+
+// The band is told by yes-or-no questions, each learnt on its own: a change
+// or none, up or down, then halves of the bands left. A column pays only for
+// the questions its bytes raise, so one that never changes costs about
+// half a bit per doubling of its records, and a multiple's repeated columns
+// cost little more than the record's.
+struct question {
+  std::uint8_t first, split, end;  // the bands [first, split) against [split, end)
+};
+
+constexpr std::array<question, bands - 1> questions = {{{0, 1, 16},
+                                                        {1, 8, 16},
+                                                        {1, 4, 8},
+                                                        {1, 2, 4},
+                                                        {2, 3, 4},
+                                                        {4, 6, 8},
+                                                        {4, 5, 6},
+                                                        {6, 7, 8},
+                                                        {8, 12, 16},
+                                                        {8, 10, 12},
+                                                        {8, 9, 10},
+                                                        {10, 11, 12},
+                                                        {12, 14, 16},
+                                                        {12, 13, 14},
+                                                        {14, 15, 16}}};
+
+// log2 Gamma(x), x large.
+double stirling_log2_gamma(double x) {
+  constexpr double half_log_two_pi = 0.91893853320467274178;
+  return ((x - 0.5) * std::log(x) - x + half_log_two_pi + 1.0 / (12.0 * x)) / std::log(2.0);
+}
+
+double naming_bits(std::size_t length) {
+  return 2.0 * std::floor(std::log2(static_cast<double>(length))) + 1.0;
+}
+
+}  // namespace
+
+code_length_model::code_length_model(std::span<const unsigned char> data, bool whole)
+    : data_(data), whole_(whole) {
+  std::array<std::size_t, 256> counts{};
+  for (unsigned char b : data) ++counts[b];
+  const double n = static_cast<double>(data.size());
+  for (std::size_t v = 0; v < 256; ++v)
+    plain_[v] = counts[v] ? -std::log2(static_cast<double>(counts[v]) / n) : 0.0;
+  plain_prefix_.resize(data.size() + 1);
+  for (std::size_t i = 0; i < data.size(); ++i)
+    plain_prefix_[i + 1] = plain_prefix_[i] + plain_[data[i]];
+  plain_bits_ = plain_prefix_.back();
+  // Small counts by the recurrences of Gamma; larger ones by Stirling's
+  // series, as exact as a bit's fraction needs.
+  for (std::size_t k = 0; k + 1 < tabled; ++k) {
+    kt_symbol_[k + 1] = kt_symbol_[k] + std::log2(static_cast<double>(k) + 0.5);
+    kt_pair_[k + 1] = kt_pair_[k] + std::log2(static_cast<double>(k) + 1.0);
+  }
+}
+
+void code_length_model::count_columns(columns& counted, std::size_t length, std::size_t lag,
+                                      std::size_t begin, std::size_t end) const {
+  counted.length = length;
+  counted.counts.assign(length * stride, 0);
+  counted.plain.assign(length, 0.0);
+  std::size_t column = begin % length;
+  for (std::size_t i = begin; i < end; column = 0) {
+    const std::size_t stop = std::min(end, i + (length - column));
+    std::uint32_t* counts = &counted.counts[column * stride];
+    double* plain = &counted.plain[column];
+    for (; i < stop; ++i, counts += stride, ++plain) {
+      ++counts[band_of(data_[i], data_[i - lag])];
+      ++counts[bands + band.of[data_[i]]];
+      *plain += plain_[data_[i]];
+    }
+  }
+}
+
+// A yes-or-no question answered a times one way and b the other costs
+// pair_bits(a + b) - answer_bits(a) - answer_bits(b) bits.
+double code_length_model::answer_bits(std::uint32_t k) const {
+  if (k < tabled) return kt_symbol_[k];
+  constexpr double log2_gamma_half = 0.82574806444624727;  // log2 sqrt(pi)
+  return stirling_log2_gamma(k + 0.5) - log2_gamma_half;
+}
+
+double code_length_model::pair_bits(std::uint32_t k) const {
+  if (k < tabled) return kt_pair_[k];
+  return stirling_log2_gamma(k + 1.0);
+}
+
+// The code length of a column's bands, each question answered with a
+// Krichevsky-Trofimov estimate, the steps within each band coded plainly.
+double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
+  std::array<std::uint32_t, bands + 1> below{};  // counts of the bands before each
+  double bits = 0;
+  for (std::size_t b = 0; b < bands; ++b) {
+    below[b + 1] = below[b] + counts[b];
+    bits += counts[b] * band.spread[b];
+  }
+  for (const question& q : questions) {
+    const std::uint32_t no = below[q.split] - below[q.first];
+    const std::uint32_t yes = below[q.end] - below[q.split];
+    bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
+  }
+  return bits;
+}
+
+double code_length_model::column_bits(const columns& counted, std::size_t column,
+                                      bool& predicted) const {
+  const std::uint32_t* counts = &counted.counts[column * stride];
+  const double foreseen = std::min(adaptive_bits(counts), adaptive_bits(counts + bands));
+  predicted = foreseen < counted.plain[column];
+  return std::log2(3.0) + std::min(foreseen, counted.plain[column]);
+}
+
+record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset) {
+  return records_foreseen(lag, std::span(&length, 1), offset).front();
+}
+
+std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
+                                                             std::span<const std::size_t> lengths,
+                                                             std::size_t offset) {
+  const std::size_t n = data_.size();
+  const std::size_t end = whole_ ? offset + (n - offset) / lag * lag : n;
+  const std::size_t first = std::min(offset + lag, end);
+  count_columns(counted_, lag, lag, first, end);
+  const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
+  // Longest first, each folded from the shortest multiple of it folded
+  // already: columns are positions mod the length, so a column of `length`
+  // merges the columns of any multiple that it divides.
+  std::vector<std::size_t> order(lengths.begin(), lengths.end());
+  std::sort(order.begin(), order.end(), std::greater<>());
+  std::vector<columns> folded;
+  std::vector<record_code> codes;
+  for (std::size_t length : order) {
+    const columns* from = &counted_;
+    for (const columns& done : folded)
+      if (done.length % length == 0 && done.length < from->length) from = &done;
+    columns merged;
+    merged.length = length;
+    merged.counts.assign(length * stride, 0);
+    merged.plain.assign(length, 0.0);
+    for (std::size_t c = 0, into = 0; c < from->length; ++c) {
+      std::uint32_t* to = &merged.counts[into * stride];
+      const std::uint32_t* part = &from->counts[c * stride];
+      for (std::size_t b = 0; b < stride; ++b) to[b] += part[b];
+      merged.plain[into] += from->plain[c];
+      if (++into == length) into = 0;
+    }
+    record_code code{length, offset, lag, 0.0, 0};
+    code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
+    for (std::size_t c = 0; c < length; ++c) {
+      bool predicted = false;
+      code.bits += column_bits(merged, c, predicted);
+      code.predicted_columns += predicted;
+    }
+    codes.push_back(code);
+    folded.push_back(std::move(merged));
+  }
+  return codes;
+}
+
+}  // namespace recpeek

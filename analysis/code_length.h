@@ -1,0 +1,91 @@
+// How many bits the data takes when coded as fixed-length records, against
+// coding it byte by byte: the criterion that decides between record lengths
+// and places their start.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace recpeek {
+
+// The cost of the data read as records of `length` bytes from `offset`.
+struct record_code {
+  std::size_t length = 0;
+  std::size_t offset = 0;
+  std::size_t lag = 0;  // each byte foreseen from the one this far before
+  double bits = 0;      // the whole data, the cost of naming the hypothesis included
+  // Columns coded from the record before them rather than byte by byte.
+  std::size_t predicted_columns = 0;
+};
+
+// Coding under one hypothesis (L, o), each byte foreseen from the byte P
+// bytes before it (P a multiple of L: the record before, or a period):
+// - the bytes before o + P (a header and the first P bytes of records) and
+//   any bytes after the last whole record in a whole file (a trailer) are
+//   coded byte by byte, each by its share of the data (order 0);
+// - every later byte belongs to a column, its place in the record, and each
+//   column is coded one way, whichever is shortest, log2 3 bits saying
+//   which: byte by byte as above; by its change from the byte P before; or
+//   by its value. A change or a value is told by its band (none, 1, 2-3,
+//   4-7, ... up or down) through yes-or-no questions, each learnt with a
+//   Krichevsky-Trofimov estimate, so that a column pays for what it learns
+//   (about half a bit per doubling of its records for each question its
+//   bytes raise), then by its step within the band, plainly;
+// - naming the length costs about 2 log2 L bits, and a longer P as many
+//   again for P / L.
+// A column that always repeats costs a few bits; one that shows nothing
+// saves nothing and pays only its choice. Under the same P, a multiple kL
+// learns each column k times, so it wins only when its sub-records differ
+// (alternating record types); a divisor L/k merges columns, so it wins
+// only when they change alike.
+class code_length_model {
+ public:
+  // `whole`: the data is a whole file, not its first part.
+  code_length_model(std::span<const unsigned char> data, bool whole);
+
+  // The data coded byte by byte, order 0.
+  double plain_bits() const { return plain_bits_; }
+
+  // The data read as records of `length` bytes from `offset`, each byte
+  // foreseen from the one `lag` bytes before (a multiple of `length`: the
+  // record before, or, where content repeats, its period).
+  record_code records_of(std::size_t length, std::size_t lag, std::size_t offset);
+
+  // The same for each of `lengths`, divisors of `lag`, all over the same
+  // bytes (those from the first `lag` bytes of records on), from one count.
+  std::vector<record_code> records_foreseen(std::size_t lag, std::span<const std::size_t> lengths,
+                                            std::size_t offset);
+
+ private:
+  struct columns {
+    std::size_t length = 0;
+    // Per column (position mod length): the bands of the changes from the
+    // byte foreseeing it, then the bands of the values themselves (changes
+    // from 0).
+    std::vector<std::uint32_t> counts;
+    std::vector<double> plain;  // the column's bytes coded order 0
+  };
+  void count_columns(columns& counted, std::size_t length, std::size_t lag, std::size_t begin,
+                     std::size_t end) const;
+  double adaptive_bits(const std::uint32_t* counts) const;
+  double column_bits(const columns& counted, std::size_t column, bool& predicted) const;
+
+  std::span<const unsigned char> data_;
+  bool whole_;
+  std::array<double, 256> plain_{};   // bits of each byte value, order 0
+  std::vector<double> plain_prefix_;  // bits of the first i bytes, order 0
+  double plain_bits_ = 0;
+  double answer_bits(std::uint32_t k) const;  // log2 Gamma(k + 1/2) / Gamma(1/2)
+  double pair_bits(std::uint32_t k) const;    // log2 Gamma(k + 1)
+  static constexpr std::size_t tabled = 1024;
+  std::array<double, tabled> kt_symbol_{};
+  std::array<double, tabled> kt_pair_{};
+  // Counts kept from one coding to the next: allocating them afresh for
+  // every hypothesis costs more than the counting.
+  columns counted_;
+};
+
+}  // namespace recpeek

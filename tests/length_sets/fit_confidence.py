@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Fits the confidence of the ranking's first answer: a logistic model over
+the evidence length_bench --features writes (one file a line: name, 1 when
+the first length was accepted, then the features of confidence_evidence),
+and writes its weights as analysis/confidence_model.inc.
+
+    build/bench/bench/length_bench --corpus DEV --split fit --no-textbook \\
+        --features features.tsv
+    tests/length_sets/fit_confidence.py features.tsv analysis/confidence_model.inc
+"""
+import math
+import sys
+
+# A weak pull of every weight towards 0: keeps a feature that separates the
+# fitting files perfectly from running off to infinity.
+RIDGE = 1.0
+
+
+def read(path):
+    rows = []
+    for line in open(path):
+        fields = line.rstrip("\n").split("\t")
+        rows.append(([1.0] + [float(x) for x in fields[2:]], float(fields[1])))
+    return rows
+
+
+def solve(a, b):
+    n = len(b)
+    m = [row[:] + [b[i]] for i, row in enumerate(a)]
+    for col in range(n):
+        pivot = max(range(col, n), key=lambda r: abs(m[r][col]))
+        m[col], m[pivot] = m[pivot], m[col]
+        for r in range(n):
+            if r != col:
+                f = m[r][col] / m[col][col]
+                m[r] = [x - f * y for x, y in zip(m[r], m[col])]
+    return [m[i][n] / m[i][i] for i in range(n)]
+
+
+def sigmoid(z):
+    return 1.0 / (1.0 + math.exp(-max(min(z, 40.0), -40.0)))
+
+
+def fit(rows):
+    k = len(rows[0][0])
+    w = [0.0] * k
+    for _ in range(50):
+        grad = [-RIDGE * w[j] if j else 0.0 for j in range(k)]
+        hess = [[(RIDGE if i == j and i else 0.0) for j in range(k)] for i in range(k)]
+        for x, y in rows:
+            p = sigmoid(sum(a * b for a, b in zip(w, x)))
+            for i in range(k):
+                grad[i] += (y - p) * x[i]
+                for j in range(k):
+                    hess[i][j] += p * (1 - p) * x[i] * x[j]
+        step = solve(hess, grad)
+        w = [a + b for a, b in zip(w, step)]
+        if max(abs(s) for s in step) < 1e-9:
+            break
+    return w
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: fit_confidence.py FEATURES.tsv OUT.inc")
+    rows = read(sys.argv[1])
+    w = fit(rows)
+    brier = sum((sigmoid(sum(a * b for a, b in zip(w, x))) - y) ** 2 for x, y in rows) / len(rows)
+    with open(sys.argv[2], "w") as out:
+        out.write("// Written by tests/length_sets/fit_confidence.py from %d files; do not edit.\n"
+                  % len(rows))
+        out.write("// Intercept, then one weight per feature of confidence_evidence.\n")
+        out.write("constexpr std::array<double, confidence_features + 1> confidence_weights = {\n")
+        out.write("    " + ", ".join("%.6g" % v for v in w) + "};\n")
+    print("fitted on %d files, Brier score %.3f on them" % (len(rows), brier))
+
+
+if __name__ == "__main__":
+    main()
