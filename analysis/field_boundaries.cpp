@@ -27,6 +27,26 @@ bool reads_as_integer(const record_view& records, std::span<const column_stats> 
   return integer_extent(records, columns, at).has_value();
 }
 
+// The low half of a double widened from a narrower number: its bytes
+// next to the high half vary, the mantissa ending in zero bits there, and
+// those below them are zero in every record. A small number beside a
+// float ends in bits that vary.
+bool short_mantissa(const record_view& records, std::span<const column_stats> columns,
+                    const number_span& low) {
+  const auto column_at = [&](std::size_t k) {
+    return low.big_endian ? low.start + k : low.start + low.size - 1 - k;
+  };
+  std::size_t k = 0;
+  while (k < low.size && !columns[column_at(k)].constant()) ++k;
+  if (k == 0) return false;
+  unsigned char ever = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) ever |= records.at(i, column_at(k - 1));
+  if ((ever & 0x03) != 0) return false;
+  for (; k < low.size; ++k)
+    if (!columns[column_at(k)].constant() || columns[column_at(k)].low != 0) return false;
+  return true;
+}
+
 // An eight-byte float whose more significant half is itself a float is
 // two fields, or a number beside a float, when the other half reads as a
 // number of its own or the half float is the one of few digits.
@@ -40,7 +60,7 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
   // none of them does (a short decimal or a whole number).
   std::size_t varying = 0;
   for (std::size_t c = low.start; c < low.start + 4; ++c) varying += !columns[c].constant();
-  if (varying != 0 && varying != 4) return true;
+  if (varying != 0 && varying != 4 && !short_mantissa(records, columns, low)) return true;
   // A double whose low half is zero in every record is a short number
   // (a half, a whole number); one of many digits is a float beside zeros.
   if (varying == 0 && float_digits(records, at) > 8) return true;
@@ -86,14 +106,22 @@ bool runs_forward(const record_view& records, const number_span& at) {
   return forward * 10 >= (records.count() - 1) * 9;
 }
 
+// The seconds of a time move from record to record; finer units may be
+// whole seconds or milliseconds scaled up, which leaves the lowest byte
+// the same, but not the lowest two.
+bool low_bytes_move(std::span<const column_stats> columns, const number_span& at) {
+  const std::size_t moving = at.size == 8 ? 2 : 1;
+  for (std::size_t k = 0; k < moving; ++k)
+    if (!columns[at.big_endian ? at.start + at.size - 1 - k : at.start + k].constant()) return true;
+  return false;
+}
+
 std::optional<field> time_at(const record_view& records, std::span<const column_stats> columns,
                              std::size_t start, std::size_t size) {
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
     const auto unit = reads_as_time(records, at);
-    // The seconds, or finer units, of a time move from record to record.
-    const std::size_t lowest = big ? start + size - 1 : start;
-    if (!unit || columns[lowest].constant() ||
+    if (!unit || !low_bytes_move(columns, at) ||
         (start % size != 0 && !reads_as_integer(records, columns, at)))
       continue;
     // Positive four-byte floats read as times in seconds of some years too:
