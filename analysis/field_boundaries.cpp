@@ -148,6 +148,9 @@ std::optional<field> counter_at(const record_view& records, std::span<const colu
   };
   for (const std::size_t size : {2, 4, 8}) {
     if (start + size > end) break;
+    // Out of line, a count held in the last byte alone is as well the
+    // low byte of a little-endian one aligned there.
+    if (start % size != 0 && !varies(start, start + size - 1)) continue;
     if (varies(start + size - 1, start + size) &&
         steps_evenly(records, number_span{start, size, true}))
       return field{start, size, integer_type(size, true, false), field_role::counter};
