@@ -9,14 +9,19 @@
 //   far it moves from one record to the next, its character classes.
 // - Text is a run of columns of characters and NUL or space padding
 //   (field_text), cut where strings restart after padding in many records,
-//   where padding starts before a right-justified number, and where the
-//   characters change from letters to digits; it keeps its own padding.
+//   where padding starts before a right-justified number (spaces before a
+//   character that never changes are that number's own shape), and where
+//   the characters change from letters to digits; it keeps its own
+//   padding.
 // - Between texts, each position reads as the widest number that fits
 //   (field_boundaries, field_numbers): a counter (a constant step, wrapping
-//   at its width), a Unix time (seconds 1990-2040, or ms, us or ns in 64
-//   bits, moving in its lowest byte), a float whose values are of plausible
-//   size, whose high mantissa varies and whose digits are not those of two
-//   narrower fields read as one, an integer whose bytes grow less varied
+//   at its width; one held in its last byte alone is read where it is
+//   aligned), a Unix time (seconds 1990-2040, or ms, us or ns in 64
+//   bits, moving in its lowest byte or, for finer units scaled up from
+//   whole seconds, in the byte above), a float whose values are of
+//   plausible size, whose high mantissa varies and whose digits are not
+//   those of two narrower fields read as one (a double widened from a
+//   narrower number, its low mantissa bytes zero, is one), an integer whose bytes grow less varied
 //   towards its most significant end (the byte order is the direction of
 //   that slope; bytes that only copy the sign count as its own), or an
 //   aligned quantity whose top bytes are zero; else a run of constant
