@@ -108,11 +108,19 @@ bool runs_forward(const record_view& records, const number_span& at) {
 
 // The seconds of a time move from record to record; finer units may be
 // whole seconds or milliseconds scaled up, which leaves the lowest byte
-// the same, but not the lowest two.
+// the same, but not the lowest two. A byte above them moves too over the
+// records: high bytes that never change may be any constant that happens
+// to lie in the range, beside a byte of its own.
 bool low_bytes_move(std::span<const column_stats> columns, const number_span& at) {
   const std::size_t moving = at.size == 8 ? 2 : 1;
-  for (std::size_t k = 0; k < moving; ++k)
-    if (!columns[at.big_endian ? at.start + at.size - 1 - k : at.start + k].constant()) return true;
+  const auto column = [&](std::size_t k) -> const column_stats& {
+    return columns[at.big_endian ? at.start + at.size - 1 - k : at.start + k];
+  };
+  std::size_t low = 0;
+  while (low < moving && column(low).constant()) ++low;
+  if (low == moving) return false;
+  for (std::size_t k = low + 1; k < at.size; ++k)
+    if (!column(k).constant()) return true;
   return false;
 }
 
