@@ -23,6 +23,17 @@ void append_merging_constants(std::vector<field>& fields, const field& f) {
   fields.push_back(f);
 }
 
+// Fewer NULs at the end of a text than the widest alignment are as likely
+// the padding before the number that follows: the string ends where its
+// characters do.
+field without_short_zero_tail(std::span<const column_stats> columns, std::size_t n, field text) {
+  constexpr std::size_t own_padding = 8;
+  std::size_t zeros = 0;
+  while (zeros + 1 < text.size && columns[text.start + text.size - 1 - zeros].zeros == n) ++zeros;
+  if (zeros < own_padding) text.size -= zeros;
+  return text;
+}
+
 // The text less the one to three bytes at either end that are the top of
 // a float beside it: a float's sign and exponent, little-endian before
 // the text or big-endian after it, may read as characters. The float lies
@@ -63,7 +74,8 @@ std::vector<field> fields_of(const record_view& records, std::span<const column_
   const std::vector<field> texts = find_text_fields(records, columns);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::size_t next = i + 1 < texts.size() ? texts[i + 1].start : columns.size();
-    const field text = without_number_ends(records, columns, texts[i], at, next);
+    const field text = without_short_zero_tail(
+        columns, records.count(), without_number_ends(records, columns, texts[i], at, next));
     if (text.size == 0) continue;
     numbers_until(text.start);
     fields.push_back(text);
