@@ -56,6 +56,11 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
   const number_span low{at.big_endian ? at.start + 4 : at.start, 4, at.big_endian};
   if (!reads_as_float(records, high)) return false;
   if (reads_as_float(records, low)) return true;
+  // Packed records put the next float anywhere: one whose sign and
+  // exponent lie in the low half, right after the high one.
+  if (at.big_endian)
+    for (std::size_t d = 1; d < 4 && at.start + 8 + d <= columns.size(); ++d)
+      if (reads_as_float(records, number_span{at.start + 4 + d, 4, true})) return true;
   // The low half of a double is all mantissa: its bytes vary together, or
   // none of them does (a short decimal or a whole number).
   std::size_t varying = 0;
