@@ -30,8 +30,11 @@
 // - Integers are as wide as the bytes that vary need: high bytes constant
 //   in this file are answered as a constant beside a narrower integer.
 // - Flag words are joined whole where the bits of their bytes are set and
-//   cleared independently (field_bits); four or more small bytes in a row,
-//   or bytes that take any value and jump about, are one run of bytes.
+//   cleared independently (field_bits); four or more small bytes in a row
+//   (not samples of signals, which take many values in small steps), or
+//   bytes that take any value and jump about, are one run of bytes.
+//   A text's NULs at its end, fewer than eight, are the padding before
+//   the next field.
 // - An integer is signed where its values read signed lie round zero
 //   (field_types); its role is counter, flags, enum or none (field_roles).
 // Records of zero bytes that end the data are left out, and only the first
