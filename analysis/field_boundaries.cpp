@@ -76,6 +76,10 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
   return half_digits <= short_digits && half_digits + 2 < float_digits(records, at);
 }
 
+// Measurements, prices and samples as doubles keep to about eight binary
+// orders of magnitude or fewer.
+constexpr double widest_exponents = 3.5;
+
 std::optional<field> float_at(const record_view& records, std::span<const column_stats> columns,
                               std::size_t start, std::size_t size) {
   for (const bool big : byte_orders) {
@@ -83,7 +87,9 @@ std::optional<field> float_at(const record_view& records, std::span<const column
     // Values that vary do so in the high bits of the mantissa.
     if (columns[big ? start + 1 : start + size - 2].constant()) continue;
     if (!reads_as_float(records, at)) continue;
-    if (size == 8 && halves_read_better(records, columns, at)) continue;
+    if (size == 8 && (exponent_entropy(records, at) > widest_exponents ||
+                      halves_read_better(records, columns, at)))
+      continue;
     return field{start, size, float_type(size, big), field_role::none};
   }
   return std::nullopt;
