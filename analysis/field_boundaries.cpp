@@ -285,6 +285,21 @@ bool number_inside_constant(const record_view& records, std::span<const column_s
   return f && f->size == 8 && is_float(f->type) && is_big_endian(f->type);
 }
 
+// A big-endian counter whose top bytes stay the same in this file: those
+// bytes as a constant, before the narrowest counter that holds the bytes
+// that vary.
+std::vector<field> without_constant_top(std::span<const column_stats> columns, const field& f) {
+  if (f.role != field_role::counter || f.size < 2 || !is_big_endian(f.type)) return {f};
+  const std::size_t end = f.start + f.size;
+  std::size_t first = f.start;
+  while (first < end && columns[first].constant()) ++first;
+  std::size_t size = 1;
+  while (size < end - first) size *= 2;
+  if (size >= f.size) return {f};
+  return {field{f.start, f.size - size, field_type::constant, field_role::none},
+          field{end - size, size, integer_type(size, true, false), field_role::counter}};
+}
+
 }  // namespace
 
 std::optional<field> float_or_time_at(const record_view& records,
@@ -322,7 +337,7 @@ std::vector<field> segment_numbers(const record_view& records,
       f = field{s, e - s, field_type::bytes, field_role::none};
     }
     if (!f) f = field{s, 1, field_type::u8, field_role::none};
-    fields.push_back(*f);
+    for (const field& part : without_constant_top(columns, *f)) fields.push_back(part);
     s += f->size;
   }
   return fields;
