@@ -182,6 +182,19 @@ std::optional<field> counter_at(const record_view& records, std::span<const colu
   return field{start, size, integer_type(size, false, false), field_role::counter};
 }
 
+// A count that steps evenly through dates is a time logged at a fixed
+// interval: counts start far lower. Out of line, its top bytes must read
+// as the top of one integer, not as bytes of another field.
+field as_time_if_dated(const record_view& records, std::span<const column_stats> columns, field f) {
+  if (f.size < 4) return f;
+  const number_span at{f.start, f.size, is_big_endian(f.type)};
+  const auto unit = reads_as_time(records, at);
+  if (!unit || (f.start % f.size != 0 && !reads_as_integer(records, columns, at))) return f;
+  f.role = field_role::time;
+  f.unit = *unit;
+  return f;
+}
+
 // An aligned integer whose low half or more takes any value and whose top
 // bytes are zero in every record: a quantity of a wide range.
 bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
@@ -234,7 +247,8 @@ bool number_inside_constant(const record_view& records, std::span<const column_s
 std::optional<field> whole_number_at(const record_view& records,
                                      std::span<const column_stats> columns, std::size_t start,
                                      std::size_t end) {
-  if (auto f = counter_at(records, columns, start, end)) return f;
+  if (auto f = counter_at(records, columns, start, end))
+    return as_time_if_dated(records, columns, *f);
   if (auto f = float_or_time_at(records, columns, start, end)) return f;
   for (const std::size_t size : {8, 4}) {
     if (start + size > end || start % size != 0) continue;
