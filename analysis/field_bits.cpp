@@ -93,7 +93,11 @@ void join_dependent_bytes(std::vector<field>& fields, const record_view& records
     if (a.type != field_type::u8 || b.type != field_type::u8) continue;
     // Two signals side by side (the channels of a sound) move together
     // without being one number.
-    if (columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40) continue;
+    if (moves_as_signal(columns[a.start]) && moves_as_signal(columns[b.start])) continue;
+    // Out of line, bytes of few values that change together are as often
+    // the ends of two fields; only bytes that jump about pair up there.
+    if (a.start % 2 != 0 && columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40)
+      continue;
     std::vector<bool> seen_a(256), seen_b(256), seen_both(65536);
     std::size_t distinct_a = 0, distinct_b = 0, joint = 0;
     for (std::size_t r = 0; r < n; ++r) {

@@ -22,7 +22,8 @@ void join_flag_words(std::vector<field>& fields, const record_view& records);
 // the byte order most wider numbers of the record have) where their
 // values pair up in far fewer ways than independent bytes would: the low
 // and high byte of one number, an enum's codes above 255 say; not where
-// both move in small steps as signals do.
+// both are signals (many values, small steps), nor out of line where
+// neither jumps about.
 void join_dependent_bytes(std::vector<field>& fields, const record_view& records,
                           std::span<const column_stats> columns);
 

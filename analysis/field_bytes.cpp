@@ -9,12 +9,6 @@ bool takes_any_value(const column_stats& c) {
   return c.fullness >= 0.8 && c.mean_step >= 40;
 }
 
-// A byte that takes many values and moves little from record to record:
-// a sample of a signal, a number of its own.
-bool moves_as_signal(const column_stats& c) {
-  return c.fullness >= 0.5 && c.mean_step * 8 < static_cast<double>(c.high - c.low);
-}
-
 // Four or more single bytes in a row that take few values each are an
 // array of bytes (an identifier, a code), not as many small numbers;
 // signals side by side are not.
