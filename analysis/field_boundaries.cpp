@@ -135,13 +135,36 @@ bool low_bytes_move(std::span<const column_stats> columns, const number_span& at
   return false;
 }
 
+// The most significant byte that varies moves far less from record to
+// record than every varying byte below it, as the high bytes of a time
+// logged in order do while its low bytes run round.
+bool slowest_at_top(std::span<const column_stats> columns, const number_span& at) {
+  const auto column = [&](std::size_t k) -> const column_stats& {
+    return columns[at.big_endian ? at.start + at.size - 1 - k : at.start + k];
+  };
+  std::size_t top = at.size - 1;
+  while (top > 0 && column(top).constant()) --top;
+  // It changes only when the bytes below run round, and those all vary
+  // but for the zeros of a coarser unit at the bottom.
+  if (top == 0 || column(top).change >= 0.5) return false;
+  std::size_t low = 0;
+  while (low < top && column(low).constant()) ++low;
+  for (std::size_t k = low; k < top; ++k)
+    if (column(k).constant() || column(top).mean_step * 4 >= column(k).mean_step) return false;
+  return true;
+}
+
 std::optional<field> time_at(const record_view& records, std::span<const column_stats> columns,
                              std::size_t start, std::size_t size) {
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
     const auto unit = reads_as_time(records, at);
+    // Out of line, the bytes must read as one integer, or, for eight bytes
+    // in packed records, as a clock: running forward, its top byte moving
+    // slowest.
     if (!unit || !low_bytes_move(columns, at) ||
-        (start % size != 0 && !reads_as_integer(records, columns, at)))
+        (start % size != 0 && !reads_as_integer(records, columns, at) &&
+         !(size == 8 && slowest_at_top(columns, at) && runs_forward(records, at))))
       continue;
     // Positive four-byte floats read as times in seconds of some years too:
     // they are times only when they run forward, as logged times do, and
