@@ -12,29 +12,33 @@
 //   where padding starts before a right-justified number (spaces before a
 //   character that never changes are that number's own shape), and where
 //   the characters change from letters to digits; it keeps its own
-//   padding.
+//   padding, but fewer than eight NULs at its end are the padding before
+//   the next field.
 // - Between texts, each position reads as the widest number that fits
 //   (field_boundaries, field_numbers): a counter (a constant step, wrapping
 //   at its width; one held in its last byte alone is read where it is
-//   aligned), a Unix time (seconds 1990-2040, or ms, us or ns in 64
-//   bits, moving in its lowest byte or, for finer units scaled up from
-//   whole seconds, in the byte above), a float whose values are of
-//   plausible size, whose high mantissa varies and whose digits are not
-//   those of two narrower fields read as one (a double widened from a
-//   narrower number, its low mantissa bytes zero, is one), an integer whose bytes grow less varied
+//   aligned; one stepping through dates is a time), a Unix time (seconds
+//   1990-2040, or ms, us or ns in 64 bits; moving in more than one byte,
+//   in its lowest or, for finer units scaled up from whole seconds, the
+//   one above; out of line, one integer, or a clock whose top byte moves
+//   slowest), a float whose values are of plausible size, whose high
+//   mantissa varies, whose digits are not those of two narrower fields
+//   read as one (a double widened from a narrower number, its low mantissa
+//   bytes zero, is one) and, for a double, whose exponents keep to a few
+//   binary orders of magnitude, an integer whose bytes grow less varied
 //   towards its most significant end (the byte order is the direction of
 //   that slope; bytes that only copy the sign count as its own), or an
 //   aligned quantity whose top bytes are zero; else a run of constant
 //   bytes; else one byte. A float's exponent that reads as characters
 //   beside a text goes back to the float.
 // - Integers are as wide as the bytes that vary need: high bytes constant
-//   in this file are answered as a constant beside a narrower integer.
+//   in this file are answered as a constant beside a narrower integer
+//   (a big-endian counter's too).
 // - Flag words are joined whole where the bits of their bytes are set and
-//   cleared independently (field_bits); four or more small bytes in a row
-//   (not samples of signals, which take many values in small steps), or
-//   bytes that take any value and jump about, are one run of bytes.
-//   A text's NULs at its end, fewer than eight, are the padding before
-//   the next field.
+//   cleared independently (field_bits), and two bytes whose values pair up
+//   in few ways are one number; four or more small bytes in a row (not
+//   samples of signals, which take many values in small steps), or bytes
+//   that take any value and jump about, are one run of bytes.
 // - An integer is signed where its values read signed lie round zero
 //   (field_types); its role is counter, flags, enum or none (field_roles).
 // Records of zero bytes that end the data are left out, and only the first
