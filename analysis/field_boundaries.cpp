@@ -162,7 +162,10 @@ std::optional<field> time_at(const record_view& records, std::span<const column_
     // Out of line, the bytes must read as one integer, or, for eight bytes
     // in packed records, as a clock: running forward, its top byte moving
     // slowest.
+    // Seconds logged out of order take about any value in their low byte.
     if (!unit || !low_bytes_move(columns, at) ||
+        (*unit == time_unit::seconds && columns[big ? start + size - 1 : start].fullness < 0.3 &&
+         !runs_forward(records, at)) ||
         (start % size != 0 && !reads_as_integer(records, columns, at) &&
          !(size == 8 && slowest_at_top(columns, at) && runs_forward(records, at))))
       continue;
@@ -300,6 +303,16 @@ bool aligned_integer_within(const record_view& records, std::span<const column_s
   return false;
 }
 
+// A float or a time that ends by `end` starts at a position aligned to
+// four bytes inside the integer of `size` bytes at `start`: that
+// integer's high bytes are its.
+bool aligned_float_or_time_within(const record_view& records, std::span<const column_stats> columns,
+                                  std::size_t start, std::size_t size, std::size_t end) {
+  for (std::size_t s = start + 1; s < start + size; ++s)
+    if (s % 4 == 0 && float_or_time_at(records, columns, s, end)) return true;
+  return false;
+}
+
 // The widest integer at `start` that needs more than half its bytes.
 std::optional<field> integer_at(const record_view& records, std::span<const column_stats> columns,
                                 std::size_t start, std::size_t end) {
@@ -307,7 +320,8 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
     if (start + size > end) continue;
     for (const bool big : byte_orders) {
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
-      if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size))
+      if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size) &&
+          !aligned_float_or_time_within(records, columns, start, size, end))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
