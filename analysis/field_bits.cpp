@@ -9,13 +9,6 @@
 namespace recpeek {
 namespace {
 
-bool mostly_big_endian(const std::vector<field>& fields) {
-  long vote = 0;
-  for (const field& f : fields)
-    if (f.size > 1 && numeric_size(f.type) == f.size) vote += is_big_endian(f.type) ? 1 : -1;
-  return vote > 0;
-}
-
 unsigned varying_bits(const record_view& records, std::size_t column) {
   unsigned char ever = 0, always = 0xFF;
   for (std::size_t i = 0; i < records.count(); ++i) {

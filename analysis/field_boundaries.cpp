@@ -81,12 +81,18 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
 constexpr double widest_exponents = 3.5;
 
 std::optional<field> float_at(const record_view& records, std::span<const column_stats> columns,
-                              std::size_t start, std::size_t size) {
+                              std::size_t start, std::size_t size, std::size_t end,
+                              usual_order usual) {
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
     // Values that vary do so in the high bits of the mantissa.
     if (columns[big ? start + 1 : start + size - 2].constant()) continue;
     if (!reads_as_float(records, at)) continue;
+    // Where most numbers of the record are big-endian, a little-endian
+    // float loses to a big-endian one that starts at its exponent.
+    if (!big && usual == usual_order::big && start + 2 * size - 1 <= end &&
+        reads_as_float(records, number_span{start + size - 1, size, true}))
+      continue;
     if (size == 8 && (exponent_entropy(records, at) > widest_exponents ||
                       halves_read_better(records, columns, at)))
       continue;
@@ -99,11 +105,12 @@ std::optional<field> float_at(const record_view& records, std::span<const column
 // position inside it.
 std::optional<field> aligned_float_at(const record_view& records,
                                       std::span<const column_stats> columns, std::size_t start,
-                                      std::size_t size) {
-  auto f = float_at(records, columns, start, size);
+                                      std::size_t size, std::size_t end, usual_order usual) {
+  auto f = float_at(records, columns, start, size, end, usual);
   if (!f || start % size == 0) return f;
   const std::size_t aligned = start + size - start % size;
-  if (aligned + size <= columns.size() && float_at(records, columns, aligned, size))
+  if (aligned + size <= columns.size() &&
+      float_at(records, columns, aligned, size, columns.size(), usual))
     return std::nullopt;
   return f;
 }
@@ -258,9 +265,9 @@ bool constant_bottomed(std::span<const column_stats> columns, const number_span&
 // A float or a time starts within [start + 1, end): the bytes before it
 // are not the low bytes of a number of their own.
 bool float_or_time_within(const record_view& records, std::span<const column_stats> columns,
-                          std::size_t start, std::size_t end) {
+                          std::size_t start, std::size_t end, usual_order usual) {
   for (std::size_t s = start + 1; s < end; ++s)
-    if (float_or_time_at(records, columns, s, columns.size())) return true;
+    if (float_or_time_at(records, columns, s, columns.size(), usual)) return true;
   return false;
 }
 
@@ -268,20 +275,20 @@ bool float_or_time_within(const record_view& records, std::span<const column_sta
 // whose low bytes are zero in every record, or a big-endian double whose
 // sign and exponent stay the same and whose mantissa varies right after.
 bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
-                            std::size_t at, std::size_t end);
+                            std::size_t at, std::size_t end, usual_order usual);
 
 std::optional<field> whole_number_at(const record_view& records,
                                      std::span<const column_stats> columns, std::size_t start,
-                                     std::size_t end) {
+                                     std::size_t end, usual_order usual) {
   if (auto f = counter_at(records, columns, start, end))
     return as_time_if_dated(records, columns, *f);
-  if (auto f = float_or_time_at(records, columns, start, end)) return f;
+  if (auto f = float_or_time_at(records, columns, start, end, usual)) return f;
   for (const std::size_t size : {8, 4}) {
     if (start + size > end || start % size != 0) continue;
     for (const bool big : byte_orders) {
       const number_span at{start, size, big};
       if ((zero_topped(columns, at) || constant_bottomed(columns, at)) &&
-          !float_or_time_within(records, columns, start, start + size))
+          !float_or_time_within(records, columns, start, start + size, usual))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -307,21 +314,36 @@ bool aligned_integer_within(const record_view& records, std::span<const column_s
 // four bytes inside the integer of `size` bytes at `start`: that
 // integer's high bytes are its.
 bool aligned_float_or_time_within(const record_view& records, std::span<const column_stats> columns,
-                                  std::size_t start, std::size_t size, std::size_t end) {
+                                  std::size_t start, std::size_t size, std::size_t end,
+                                  usual_order usual) {
   for (std::size_t s = start + 1; s < start + size; ++s)
-    if (s % 4 == 0 && float_or_time_at(records, columns, s, end)) return true;
+    if (s % 4 == 0 && float_or_time_at(records, columns, s, end, usual)) return true;
   return false;
 }
 
-// The widest integer at `start` that needs more than half its bytes.
+// An integer of `size` bytes in the record's usual byte order reads one
+// byte further on: a number in the other order here would take its byte.
+bool usual_order_next(const record_view& records, std::span<const column_stats> columns,
+                      std::size_t start, std::size_t size, std::size_t end, usual_order usual) {
+  if (start + 1 + size > end) return false;
+  const auto needed =
+      integer_extent(records, columns, number_span{start + 1, size, usual == usual_order::big});
+  return needed && *needed * 2 > size;
+}
+
+// The widest integer at `start` that needs more than half its bytes, in
+// the other byte order than the record's usual one only where no number
+// of the usual order starts a byte further on.
 std::optional<field> integer_at(const record_view& records, std::span<const column_stats> columns,
-                                std::size_t start, std::size_t end) {
+                                std::size_t start, std::size_t end, usual_order usual) {
   for (const std::size_t size : {8, 4, 2}) {
     if (start + size > end) continue;
     for (const bool big : byte_orders) {
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
       if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size) &&
-          !aligned_float_or_time_within(records, columns, start, size, end))
+          !aligned_float_or_time_within(records, columns, start, size, end, usual) &&
+          !(usual != usual_order::unknown && big != (usual == usual_order::big) &&
+            usual_order_next(records, columns, start, size, end, usual)))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -329,10 +351,10 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
 }
 
 bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
-                            std::size_t at, std::size_t end) {
-  if (at % 4 == 0 && whole_number_at(records, columns, at, end)) return true;
+                            std::size_t at, std::size_t end, usual_order usual) {
+  if (at % 4 == 0 && whole_number_at(records, columns, at, end, usual)) return true;
   if (at + 1 >= end || columns[at + 1].constant()) return false;
-  const auto f = float_or_time_at(records, columns, at, end);
+  const auto f = float_or_time_at(records, columns, at, end, usual);
   return f && f->size == 8 && is_float(f->type) && is_big_endian(f->type);
 }
 
@@ -355,33 +377,33 @@ std::vector<field> without_constant_top(std::span<const column_stats> columns, c
 
 std::optional<field> float_or_time_at(const record_view& records,
                                       std::span<const column_stats> columns, std::size_t start,
-                                      std::size_t end) {
+                                      std::size_t end, usual_order usual) {
   for (const std::size_t size : {8, 4}) {
     if (start + size > end) continue;
     if (auto f = time_at(records, columns, start, size)) return f;
-    if (auto f = aligned_float_at(records, columns, start, size)) return f;
+    if (auto f = aligned_float_at(records, columns, start, size, end, usual)) return f;
   }
   return std::nullopt;
 }
 
 std::vector<field> segment_numbers(const record_view& records,
                                    std::span<const column_stats> columns, std::size_t start,
-                                   std::size_t end) {
+                                   std::size_t end, usual_order usual) {
   std::vector<field> fields;
   // Too few records show no number: only what stays and what changes.
   const bool numbers = records.count() >= fewest_for_numbers;
   std::size_t s = start;
   while (s < end) {
     std::optional<field> f;
-    if (numbers) f = whole_number_at(records, columns, s, end);
+    if (numbers) f = whole_number_at(records, columns, s, end, usual);
     if (!f && columns[s].constant()) {
       std::size_t e = s + 1;
       while (e < end && columns[e].constant() &&
-             !(numbers && number_inside_constant(records, columns, e, end)))
+             !(numbers && number_inside_constant(records, columns, e, end, usual)))
         ++e;
       f = field{s, e - s, field_type::constant, field_role::none};
     }
-    if (!f && numbers) f = integer_at(records, columns, s, end);
+    if (!f && numbers) f = integer_at(records, columns, s, end, usual);
     if (!f && !numbers) {
       std::size_t e = s + 1;
       while (e < end && !columns[e].constant()) ++e;

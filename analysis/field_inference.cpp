@@ -39,13 +39,13 @@ field without_short_zero_tail(std::span<const column_stats> columns, std::size_t
 // the text or big-endian after it, may read as characters. The float lies
 // within [from, to).
 field without_number_ends(const record_view& records, std::span<const column_stats> columns,
-                          field text, std::size_t from, std::size_t to) {
+                          field text, std::size_t from, std::size_t to, usual_order usual) {
   constexpr std::size_t most = 3;
   for (std::size_t k = 1; k <= most && k + 1 < text.size; ++k)
     for (const std::size_t size : {8, 4}) {
       const std::size_t end = text.start + k;
       if (end < from + size) continue;
-      const auto f = float_or_time_at(records, columns, end - size, end);
+      const auto f = float_or_time_at(records, columns, end - size, end, usual);
       if (f && f->size == size && is_float(f->type) && !is_big_endian(f->type)) {
         text.start += k;
         text.size -= k;
@@ -54,7 +54,7 @@ field without_number_ends(const record_view& records, std::span<const column_sta
     }
   for (std::size_t k = 1; k <= most && k <= text.size; ++k) {
     const std::size_t start = text.start + text.size - k;
-    const auto f = float_or_time_at(records, columns, start, to);
+    const auto f = float_or_time_at(records, columns, start, to, usual);
     if (f && is_float(f->type) && is_big_endian(f->type)) {
       text.size -= k;
       return text;
@@ -63,19 +63,20 @@ field without_number_ends(const record_view& records, std::span<const column_sta
   return text;
 }
 
-std::vector<field> fields_of(const record_view& records, std::span<const column_stats> columns) {
+std::vector<field> fields_of(const record_view& records, std::span<const column_stats> columns,
+                             usual_order usual) {
   std::vector<field> fields;
   std::size_t at = 0;
   const auto numbers_until = [&](std::size_t end) {
     if (at < end)
-      for (const field& f : segment_numbers(records, columns, at, end))
+      for (const field& f : segment_numbers(records, columns, at, end, usual))
         append_merging_constants(fields, f);
   };
   const std::vector<field> texts = find_text_fields(records, columns);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::size_t next = i + 1 < texts.size() ? texts[i + 1].start : columns.size();
     const field text = without_short_zero_tail(
-        columns, records.count(), without_number_ends(records, columns, texts[i], at, next));
+        columns, records.count(), without_number_ends(records, columns, texts[i], at, next, usual));
     if (text.size == 0) continue;
     numbers_until(text.start);
     fields.push_back(text);
@@ -101,7 +102,12 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
     return layout;
   }
   const std::vector<column_stats> columns = column_statistics(records);
-  layout.fields = fields_of(records, columns);
+  // A first reading gives the byte order most numbers have; the record is
+  // read again with it as the tie-breaker.
+  const usual_order usual = mostly_big_endian(fields_of(records, columns, usual_order::unknown))
+                                ? usual_order::big
+                                : usual_order::little;
+  layout.fields = fields_of(records, columns, usual);
   join_flag_words(layout.fields, records);
   join_single_bytes(layout.fields, columns);
   join_dependent_bytes(layout.fields, records, columns);
