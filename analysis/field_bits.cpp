@@ -65,7 +65,7 @@ void join_flag_words(std::vector<field>& fields, const record_view& records) {
       while (last < fields.size() && fields[last].start + fields[last].size <= start + size) ++last;
       if (last == i || fields[last - 1].start + fields[last - 1].size != start + size) continue;
       unsigned bits = 0;
-      if (!integer_bytes(fields, i, last, records, bits) || bits < 3) continue;
+      if (!integer_bytes(fields, i, last, records, bits) || bits < 2) continue;
       const number_span at{start, size, big};
       if (!reads_as_flags(records, at)) continue;
       fields[i] = field{start, size, integer_type(size, big, false), field_role::flags};

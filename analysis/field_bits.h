@@ -13,7 +13,7 @@
 namespace recpeek {
 
 // Joins the integers and constants of each aligned stretch of 8, 4 or 2
-// bytes, widest first, that reads as flags whole, with three or more bits
+// bytes, widest first, that reads as flags whole, with two or more bits
 // that vary in two bytes or more, into one integer with the flags role, in
 // the byte order most wider numbers of the record have.
 void join_flag_words(std::vector<field>& fields, const record_view& records);
