@@ -1,5 +1,7 @@
 #include "analysis/field_inference.h"
 
+#include <algorithm>
+
 #include "analysis/field_bits.h"
 #include "analysis/field_boundaries.h"
 #include "analysis/field_bytes.h"
@@ -63,6 +65,33 @@ field without_number_ends(const record_view& records, std::span<const column_sta
   return text;
 }
 
+constexpr std::size_t widest_word = 8;
+
+// Constant fields cut where they cross a multiple of `word`.
+std::vector<field> cut_constants(const std::vector<field>& fields, std::size_t word) {
+  std::vector<field> out;
+  for (const field& f : fields) {
+    if (f.type != field_type::constant) {
+      out.push_back(f);
+      continue;
+    }
+    std::size_t at = f.start;
+    const std::size_t end = f.start + f.size;
+    while (at < end) {
+      const std::size_t next = std::min(end, (at / word + 1) * word);
+      out.push_back(field{at, next - at, field_type::constant, field_role::none});
+      at = next;
+    }
+  }
+  return out;
+}
+
+std::vector<field> merged_constants(const std::vector<field>& fields) {
+  std::vector<field> out;
+  for (const field& f : fields) append_merging_constants(out, f);
+  return out;
+}
+
 std::vector<field> fields_of(const record_view& records, std::span<const column_stats> columns,
                              usual_order usual) {
   std::vector<field> fields;
@@ -108,7 +137,11 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
                                 ? usual_order::big
                                 : usual_order::little;
   layout.fields = fields_of(records, columns, usual);
+  // A flag word's unused bytes merge with the padding around it: cut at
+  // every word boundary so that the word can be read whole.
+  layout.fields = cut_constants(layout.fields, widest_word);
   join_flag_words(layout.fields, records);
+  layout.fields = merged_constants(layout.fields);
   join_single_bytes(layout.fields, columns);
   join_dependent_bytes(layout.fields, records, columns);
   for (field& f : layout.fields) {
