@@ -43,7 +43,7 @@ const corpus_case cases[] = {
     {"dbf_003.dbf", 50, 100, false},
     {"dbf_004.dbf", 67, 100, false},
     {"dbf_005.dbf", 67, 100, false},
-    {"gcc_struct_006.bin", 100, 83, false},
+    {"gcc_struct_006.bin", 100, 100, true},
     {"gcc_struct_007.bin", 100, 100, true},
     {"gcc_struct_008.bin", 100, 100, false},
     {"gcc_struct_009.bin", 100, 100, true},
