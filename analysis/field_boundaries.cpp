@@ -218,7 +218,15 @@ std::optional<field> counter_at(const record_view& records, std::span<const colu
 // A count that steps evenly through dates is a time logged at a fixed
 // interval: counts start far lower. Out of line, its top bytes must read
 // as the top of one integer, not as bytes of another field.
-field as_time_if_dated(const record_view& records, std::span<const column_stats> columns, field f) {
+field as_time_if_dated(const record_view& records, std::span<const column_stats> columns, field f,
+                       std::size_t end) {
+  // A little-endian count of few steps in two bytes is narrower than the
+  // time whose top bytes stay the same above it.
+  if (f.size == 2 && !is_big_endian(f.type) && f.start + 4 <= end) {
+    const field wide = as_time_if_dated(
+        records, columns, field{f.start, 4, integer_type(4, false, false), f.role}, end);
+    if (wide.role == field_role::time) return wide;
+  }
   if (f.size < 4) return f;
   const number_span at{f.start, f.size, is_big_endian(f.type)};
   const auto unit = reads_as_time(records, at);
@@ -281,7 +289,7 @@ std::optional<field> whole_number_at(const record_view& records,
                                      std::span<const column_stats> columns, std::size_t start,
                                      std::size_t end, usual_order usual) {
   if (auto f = counter_at(records, columns, start, end))
-    return as_time_if_dated(records, columns, *f);
+    return as_time_if_dated(records, columns, *f, end);
   if (auto f = float_or_time_at(records, columns, start, end, usual)) return f;
   for (const std::size_t size : {8, 4}) {
     if (start + size > end || start % size != 0) continue;
