@@ -93,143 +93,125 @@ TEST_P(InferredLayout, IsTheGeneratedOne) {
   EXPECT_EQ(format_field_list(layout.fields), c.fields);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InferredLayout,
-                         ::testing::Values(layout_case{"counter_text_price", 24,
-                                                       [](records& r, draw& d, std::size_t i) {
-                                                         r.number(70000 + 300 * i, 4);
-                                                         r.text(d.name(12), 12, '\0');
-                                                         r.f64(d.price());
-                                                       },
-                                                       "0:4:u32le:counter,4:12:text:-,16:8:f64le:"
-                                                       "-"},
-                                           layout_case{
-                                               "big_endian_time_float_u16", 12,
-                                               [](records& r, draw& d, std::size_t i) {
-                                                 r.number(1500000000 + 60 * i + d.below(30), 4,
-                                                          true);
-                                                 r.f32(static_cast<float>(d.price()), true);
-                                                 r.number(d.below(20000), 2, true);
-                                                 r.number(0, 2);
-                                               },
-                                               "0:4:u32be:time,4:4:f32be:-,8:2:u16be:-,10:2:"
-                                               "const:-"},
-                                           layout_case{"enum_padding_signed", 8,
-                                                       [](records& r, draw& d, std::size_t) {
-                                                         const unsigned char kinds[] = {3, 7, 12};
-                                                         r.number(kinds[d.below(3)], 1);
-                                                         r.number(0, 3);
-                                                         r.number(static_cast<std::uint32_t>(
-                                                                      static_cast<std::int32_t>(
-                                                                          d.below(2001)) -
-                                                                      1000),
-                                                                  4);
-                                                       },
-                                                       "0:1:u8:enum,1:3:const:-,4:4:i32le:-"},
-                                           layout_case{"space_padded_text_and_milliseconds", 24,
-                                                       [](records& r, draw& d, std::size_t i) {
-                                                         r.text(d.name(16), 16, ' ');
-                                                         r.number(1600000000000 + 1000 * i +
-                                                                      d.below(1000),
-                                                                  8);
-                                                       },
-                                                       "0:16:text:-,16:8:u64le:time"},
-                                           layout_case{"two_texts_side_by_side", 20,
-                                                       [](records& r, draw& d, std::size_t) {
-                                                         r.text(d.name(10), 10, '\0');
-                                                         r.text(d.name(10), 10, '\0');
-                                                       },
-                                                       "0:10:text:-,10:10:text:-"},
-                                           // A few bytes of padding after the longest string may
-                                           // as well be the padding before the next field: they
-                                           // are a constant.
-                                           layout_case{"short_words_then_padding", 8,
-                                                       [](records& r, draw& d, std::size_t i) {
-                                                         r.text(d.word(), 6, '\0');
-                                                         r.number(3 * i % 256, 2);
-                                                       },
-                                                       "0:5:text:-,5:1:const:-,6:1:u8:counter,7:"
-                                                       "1:const:-"},
-                                           layout_case{"narrow_counter_and_its_zero_top", 8,
-                                                       [](records& r, draw& d, std::size_t i) {
-                                                         r.number(5 * i, 4);
-                                                         r.number(d.engine(), 4);
-                                                       },
-                                                       "0:2:u16le:counter,2:2:const:-,4:4:bytes:-"},
-                                           layout_case{"flags_and_float", 8,
-                                                       [](records& r, draw& d, std::size_t) {
-                                                         r.number((d.below(2) ? 0x01 : 0) |
-                                                                      (d.below(2) ? 0x08 : 0) |
-                                                                      (d.below(2) ? 0x40 : 0),
-                                                                  1);
-                                                         r.number(0, 3);
-                                                         r.f32(static_cast<float>(d.price()));
-                                                       },
-                                                       "0:1:u8:flags,1:3:const:-,4:4:f32le:-"},
-                                           // Nanoseconds scaled up from whole seconds end in a
-                                           // zero byte.
-                                           layout_case{"nanoseconds_from_seconds", 16,
-                                                       [](records& r, draw& d, std::size_t i) {
-                                                         r.number(
-                                                             (1600000000 + 7 * i + d.below(5)) *
-                                                                 1000000000,
-                                                             8);
-                                                         r.f64(d.price());
-                                                       },
-                                                       "0:8:u64le:time,8:8:f64le:-"},
-                                           // A double widened from a float has its low mantissa
-                                           // bytes zero.
-                                           layout_case{"double_widened_from_float", 8,
-                                                       [](records& r, draw& d, std::size_t) {
-                                                         r.f64(static_cast<float>(d.price() / 7));
-                                                       },
-                                                       "0:8:f64le:-"},
-                                           layout_case{"dates_at_a_fixed_interval", 8,
-                                                       [](records& r, draw& d, std::size_t i) {
-                                                         r.number(1600000000 + 60 * i, 4);
-                                                         r.number(d.below(30000), 2);
-                                                         r.number(0, 2);
-                                                       },
-                                                       "0:4:u32le:time,4:4:u32le:-"},
-                                           layout_case{"big_endian_counter_under_zeros", 8,
-                                                       [](records& r, draw& d, std::size_t i) {
-                                                         r.number(5 * i, 4, true);
-                                                         r.f32(static_cast<float>(d.price()), true);
-                                                       },
-                                                       "0:2:const:-,2:2:u16be:counter,4:4:f32be:-"},
-                                           // Samples of sound move in small steps: no array of
-                                           // bytes.
-                                           layout_case{
-                                               "unsigned_samples", 4,
-                                               [](records& r, draw&, std::size_t i) {
-                                                 for (int k = 0; k < 4; ++k)
-                                                   r.number(
-                                                       static_cast<std::uint64_t>(
-                                                           128 + 100 * std::sin(0.05 *
-                                                                                static_cast<double>(
-                                                                                    i * (k + 1)))),
-                                                       1);
-                                               },
-                                               "0:1:u8:-,1:1:u8:-,2:1:u8:-,3:1:u8:-"},
-                                           // A flag word of few bits, its unused bytes beside
-                                           // padding.
-                                           layout_case{"flag_word_amid_padding", 24,
-                                                       [](records& r, draw& d, std::size_t) {
-                                                         r.number(1 + d.below(3), 1);
-                                                         r.number(0, 7);
-                                                         r.number((d.below(2) ? 1ull << 9 : 0) |
-                                                                      (d.below(2) ? 1ull << 50 : 0),
-                                                                  8);
-                                                         r.number(0, 8);
-                                                       },
-                                                       "0:1:u8:enum,1:7:const:-,8:8:u64le:flags,"
-                                                       "16:8:const:-"},
-                                           layout_case{"random_bytes", 16,
-                                                       [](records& r, draw& d, std::size_t) {
-                                                         for (int k = 0; k < 4; ++k)
-                                                           r.number(d.engine(), 4);
-                                                       },
-                                                       "0:16:bytes:-"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, InferredLayout,
+    ::testing::Values(layout_case{"counter_text_price", 24,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.number(70000 + 300 * i, 4);
+                                    r.text(d.name(12), 12, '\0');
+                                    r.f64(d.price());
+                                  },
+                                  "0:4:u32le:counter,4:12:text:-,16:8:f64le:-"},
+                      layout_case{"big_endian_time_float_u16", 12,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.number(1500000000 + 60 * i + d.below(30), 4, true);
+                                    r.f32(static_cast<float>(d.price()), true);
+                                    r.number(d.below(20000), 2, true);
+                                    r.number(0, 2);
+                                  },
+                                  "0:4:u32be:time,4:4:f32be:-,8:2:u16be:-,10:2:const:-"},
+                      layout_case{"enum_padding_signed", 8,
+                                  [](records& r, draw& d, std::size_t) {
+                                    const unsigned char kinds[] = {3, 7, 12};
+                                    r.number(kinds[d.below(3)], 1);
+                                    r.number(0, 3);
+                                    r.number(static_cast<std::uint32_t>(
+                                                 static_cast<std::int32_t>(d.below(2001)) - 1000),
+                                             4);
+                                  },
+                                  "0:1:u8:enum,1:3:const:-,4:4:i32le:-"},
+                      layout_case{"space_padded_text_and_milliseconds", 24,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.text(d.name(16), 16, ' ');
+                                    r.number(1600000000000 + 1000 * i + d.below(1000), 8);
+                                  },
+                                  "0:16:text:-,16:8:u64le:time"},
+                      layout_case{"two_texts_side_by_side", 20,
+                                  [](records& r, draw& d, std::size_t) {
+                                    r.text(d.name(10), 10, '\0');
+                                    r.text(d.name(10), 10, '\0');
+                                  },
+                                  "0:10:text:-,10:10:text:-"},
+                      // A few bytes of padding after the longest string may as well be
+                      // the padding before the next field: they are a constant.
+                      layout_case{"short_words_then_padding", 8,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.text(d.word(), 6, '\0');
+                                    r.number(3 * i % 256, 2);
+                                  },
+                                  "0:5:text:-,5:1:const:-,6:1:u8:counter,7:1:const:-"},
+                      layout_case{"narrow_counter_and_its_zero_top", 8,
+                                  [](records& r, draw& d, std::size_t i) {
+                                    r.number(5 * i, 4);
+                                    r.number(d.engine(), 4);
+                                  },
+                                  "0:2:u16le:counter,2:2:const:-,4:4:bytes:-"},
+                      layout_case{"flags_and_float", 8,
+                                  [](records& r, draw& d, std::size_t) {
+                                    r.number((d.below(2) ? 0x01 : 0) | (d.below(2) ? 0x08 : 0) |
+                                                 (d.below(2) ? 0x40 : 0),
+                                             1);
+                                    r.number(0, 3);
+                                    r.f32(static_cast<float>(d.price()));
+                                  },
+                                  "0:1:u8:flags,1:3:const:-,4:4:f32le:-"},
+                      layout_case{"random_bytes", 16,
+                                  [](records& r, draw& d, std::size_t) {
+                                    for (int k = 0; k < 4; ++k) r.number(d.engine(), 4);
+                                  },
+                                  "0:16:bytes:-"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Readings that need more than one column's figures: scaled units, widened
+// floats, dates at a fixed interval, a count under zeros, samples of sound,
+// a flag word among padding.
+INSTANTIATE_TEST_SUITE_P(
+    Readings, InferredLayout,
+    ::testing::Values(
+        // Nanoseconds scaled up from whole seconds end in a zero byte.
+        layout_case{"nanoseconds_from_seconds", 16,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number((1600000000 + 7 * i + d.below(5)) * 1000000000, 8);
+                      r.f64(d.price());
+                    },
+                    "0:8:u64le:time,8:8:f64le:-"},
+        // A double widened from a float has its low mantissa bytes zero.
+        layout_case{
+            "double_widened_from_float", 8,
+            [](records& r, draw& d, std::size_t) { r.f64(static_cast<float>(d.price() / 7)); },
+            "0:8:f64le:-"},
+        layout_case{"dates_at_a_fixed_interval", 8,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(1600000000 + 60 * i, 4);
+                      r.number(d.below(30000), 2);
+                      r.number(0, 2);
+                    },
+                    "0:4:u32le:time,4:4:u32le:-"},
+        layout_case{"big_endian_counter_under_zeros", 8,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(5 * i, 4, true);
+                      r.f32(static_cast<float>(d.price()), true);
+                    },
+                    "0:2:const:-,2:2:u16be:counter,4:4:f32be:-"},
+        // Samples of sound move in small steps: no array of bytes.
+        layout_case{"unsigned_samples", 4,
+                    [](records& r, draw&, std::size_t i) {
+                      for (int k = 0; k < 4; ++k)
+                        r.number(static_cast<std::uint64_t>(
+                                     128 + 100 * std::sin(0.05 * static_cast<double>(i * (k + 1)))),
+                                 1);
+                    },
+                    "0:1:u8:-,1:1:u8:-,2:1:u8:-,3:1:u8:-"},
+        // A flag word of two bits, its unused bytes beside padding.
+        layout_case{"flag_word_amid_padding", 24,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(1 + d.below(3), 1);
+                      r.number(0, 7);
+                      r.number((d.below(2) ? 1ull << 9 : 0) | (d.below(2) ? 1ull << 50 : 0), 8);
+                      r.number(0, 8);
+                    },
+                    "0:1:u8:enum,1:7:const:-,8:8:u64le:flags,16:8:const:-"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With too little data the answer still tiles the record.
 struct edge_case {
