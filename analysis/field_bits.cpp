@@ -9,13 +9,6 @@
 namespace recpeek {
 namespace {
 
-bool mostly_big_endian(const std::vector<field>& fields) {
-  long vote = 0;
-  for (const field& f : fields)
-    if (f.size > 1 && numeric_size(f.type) == f.size) vote += is_big_endian(f.type) ? 1 : -1;
-  return vote > 0;
-}
-
 unsigned varying_bits(const record_view& records, std::size_t column) {
   unsigned char ever = 0, always = 0xFF;
   for (std::size_t i = 0; i < records.count(); ++i) {
@@ -72,7 +65,7 @@ void join_flag_words(std::vector<field>& fields, const record_view& records) {
       while (last < fields.size() && fields[last].start + fields[last].size <= start + size) ++last;
       if (last == i || fields[last - 1].start + fields[last - 1].size != start + size) continue;
       unsigned bits = 0;
-      if (!integer_bytes(fields, i, last, records, bits) || bits < 3) continue;
+      if (!integer_bytes(fields, i, last, records, bits) || bits < 2) continue;
       const number_span at{start, size, big};
       if (!reads_as_flags(records, at)) continue;
       fields[i] = field{start, size, integer_type(size, big, false), field_role::flags};
@@ -93,7 +86,11 @@ void join_dependent_bytes(std::vector<field>& fields, const record_view& records
     if (a.type != field_type::u8 || b.type != field_type::u8) continue;
     // Two signals side by side (the channels of a sound) move together
     // without being one number.
-    if (columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40) continue;
+    if (moves_as_signal(columns[a.start]) && moves_as_signal(columns[b.start])) continue;
+    // Out of line, bytes of few values that change together are as often
+    // the ends of two fields; only bytes that jump about pair up there.
+    if (a.start % 2 != 0 && columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40)
+      continue;
     std::vector<bool> seen_a(256), seen_b(256), seen_both(65536);
     std::size_t distinct_a = 0, distinct_b = 0, joint = 0;
     for (std::size_t r = 0; r < n; ++r) {

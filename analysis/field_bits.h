@@ -13,7 +13,7 @@
 namespace recpeek {
 
 // Joins the integers and constants of each aligned stretch of 8, 4 or 2
-// bytes, widest first, that reads as flags whole, with three or more bits
+// bytes, widest first, that reads as flags whole, with two or more bits
 // that vary in two bytes or more, into one integer with the flags role, in
 // the byte order most wider numbers of the record have.
 void join_flag_words(std::vector<field>& fields, const record_view& records);
@@ -22,7 +22,8 @@ void join_flag_words(std::vector<field>& fields, const record_view& records);
 // the byte order most wider numbers of the record have) where their
 // values pair up in far fewer ways than independent bytes would: the low
 // and high byte of one number, an enum's codes above 255 say; not where
-// both move in small steps as signals do.
+// both are signals (many values, small steps), nor out of line where
+// neither jumps about.
 void join_dependent_bytes(std::vector<field>& fields, const record_view& records,
                           std::span<const column_stats> columns);
 

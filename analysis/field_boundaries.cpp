@@ -27,6 +27,26 @@ bool reads_as_integer(const record_view& records, std::span<const column_stats> 
   return integer_extent(records, columns, at).has_value();
 }
 
+// The low half of a double widened from a narrower number: its bytes
+// next to the high half vary, the mantissa ending in zero bits there, and
+// those below them are zero in every record. A small number beside a
+// float ends in bits that vary.
+bool short_mantissa(const record_view& records, std::span<const column_stats> columns,
+                    const number_span& low) {
+  const auto column_at = [&](std::size_t k) {
+    return low.big_endian ? low.start + k : low.start + low.size - 1 - k;
+  };
+  std::size_t k = 0;
+  while (k < low.size && !columns[column_at(k)].constant()) ++k;
+  if (k == 0) return false;
+  unsigned char ever = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) ever |= records.at(i, column_at(k - 1));
+  if ((ever & 0x03) != 0) return false;
+  for (; k < low.size; ++k)
+    if (!columns[column_at(k)].constant() || columns[column_at(k)].low != 0) return false;
+  return true;
+}
+
 // An eight-byte float whose more significant half is itself a float is
 // two fields, or a number beside a float, when the other half reads as a
 // number of its own or the half float is the one of few digits.
@@ -36,11 +56,16 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
   const number_span low{at.big_endian ? at.start + 4 : at.start, 4, at.big_endian};
   if (!reads_as_float(records, high)) return false;
   if (reads_as_float(records, low)) return true;
+  // Packed records put the next float anywhere: one whose sign and
+  // exponent lie in the low half, right after the high one.
+  if (at.big_endian)
+    for (std::size_t d = 1; d < 4 && at.start + 8 + d <= columns.size(); ++d)
+      if (reads_as_float(records, number_span{at.start + 4 + d, 4, true})) return true;
   // The low half of a double is all mantissa: its bytes vary together, or
   // none of them does (a short decimal or a whole number).
   std::size_t varying = 0;
   for (std::size_t c = low.start; c < low.start + 4; ++c) varying += !columns[c].constant();
-  if (varying != 0 && varying != 4) return true;
+  if (varying != 0 && varying != 4 && !short_mantissa(records, columns, low)) return true;
   // A double whose low half is zero in every record is a short number
   // (a half, a whole number); one of many digits is a float beside zeros.
   if (varying == 0 && float_digits(records, at) > 8) return true;
@@ -51,14 +76,26 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
   return half_digits <= short_digits && half_digits + 2 < float_digits(records, at);
 }
 
+// Measurements, prices and samples as doubles keep to about eight binary
+// orders of magnitude or fewer.
+constexpr double widest_exponents = 3.5;
+
 std::optional<field> float_at(const record_view& records, std::span<const column_stats> columns,
-                              std::size_t start, std::size_t size) {
+                              std::size_t start, std::size_t size, std::size_t end,
+                              usual_order usual) {
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
     // Values that vary do so in the high bits of the mantissa.
     if (columns[big ? start + 1 : start + size - 2].constant()) continue;
     if (!reads_as_float(records, at)) continue;
-    if (size == 8 && halves_read_better(records, columns, at)) continue;
+    // Where most numbers of the record are big-endian, a little-endian
+    // float loses to a big-endian one that starts at its exponent.
+    if (!big && usual == usual_order::big && start + 2 * size - 1 <= end &&
+        reads_as_float(records, number_span{start + size - 1, size, true}))
+      continue;
+    if (size == 8 && (exponent_entropy(records, at) > widest_exponents ||
+                      halves_read_better(records, columns, at)))
+      continue;
     return field{start, size, float_type(size, big), field_role::none};
   }
   return std::nullopt;
@@ -68,11 +105,12 @@ std::optional<field> float_at(const record_view& records, std::span<const column
 // position inside it.
 std::optional<field> aligned_float_at(const record_view& records,
                                       std::span<const column_stats> columns, std::size_t start,
-                                      std::size_t size) {
-  auto f = float_at(records, columns, start, size);
+                                      std::size_t size, std::size_t end, usual_order usual) {
+  auto f = float_at(records, columns, start, size, end, usual);
   if (!f || start % size == 0) return f;
   const std::size_t aligned = start + size - start % size;
-  if (aligned + size <= columns.size() && float_at(records, columns, aligned, size))
+  if (aligned + size <= columns.size() &&
+      float_at(records, columns, aligned, size, columns.size(), usual))
     return std::nullopt;
   return f;
 }
@@ -86,15 +124,57 @@ bool runs_forward(const record_view& records, const number_span& at) {
   return forward * 10 >= (records.count() - 1) * 9;
 }
 
+// The seconds of a time move from record to record; finer units may be
+// whole seconds or milliseconds scaled up, which leaves the lowest byte
+// the same, but not the lowest two. A byte above them moves too over the
+// records: high bytes that never change may be any constant that happens
+// to lie in the range, beside a byte of its own.
+bool low_bytes_move(std::span<const column_stats> columns, const number_span& at) {
+  const std::size_t moving = at.size == 8 ? 2 : 1;
+  const auto column = [&](std::size_t k) -> const column_stats& {
+    return columns[at.big_endian ? at.start + at.size - 1 - k : at.start + k];
+  };
+  std::size_t low = 0;
+  while (low < moving && column(low).constant()) ++low;
+  if (low == moving) return false;
+  for (std::size_t k = low + 1; k < at.size; ++k)
+    if (!column(k).constant()) return true;
+  return false;
+}
+
+// The most significant byte that varies moves far less from record to
+// record than every varying byte below it, as the high bytes of a time
+// logged in order do while its low bytes run round.
+bool slowest_at_top(std::span<const column_stats> columns, const number_span& at) {
+  const auto column = [&](std::size_t k) -> const column_stats& {
+    return columns[at.big_endian ? at.start + at.size - 1 - k : at.start + k];
+  };
+  std::size_t top = at.size - 1;
+  while (top > 0 && column(top).constant()) --top;
+  // It changes only when the bytes below run round, and those all vary
+  // but for the zeros of a coarser unit at the bottom.
+  if (top == 0 || column(top).change >= 0.5) return false;
+  std::size_t low = 0;
+  while (low < top && column(low).constant()) ++low;
+  for (std::size_t k = low; k < top; ++k)
+    if (column(k).constant() || column(top).mean_step * 4 >= column(k).mean_step) return false;
+  return true;
+}
+
 std::optional<field> time_at(const record_view& records, std::span<const column_stats> columns,
                              std::size_t start, std::size_t size) {
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
     const auto unit = reads_as_time(records, at);
-    // The seconds, or finer units, of a time move from record to record.
-    const std::size_t lowest = big ? start + size - 1 : start;
-    if (!unit || columns[lowest].constant() ||
-        (start % size != 0 && !reads_as_integer(records, columns, at)))
+    // Out of line, the bytes must read as one integer, or, for eight bytes
+    // in packed records, as a clock: running forward, its top byte moving
+    // slowest.
+    // Seconds logged out of order take about any value in their low byte.
+    if (!unit || !low_bytes_move(columns, at) ||
+        (*unit == time_unit::seconds && columns[big ? start + size - 1 : start].fullness < 0.3 &&
+         !runs_forward(records, at)) ||
+        (start % size != 0 && !reads_as_integer(records, columns, at) &&
+         !(size == 8 && slowest_at_top(columns, at) && runs_forward(records, at))))
       continue;
     // Positive four-byte floats read as times in seconds of some years too:
     // they are times only when they run forward, as logged times do, and
@@ -120,6 +200,9 @@ std::optional<field> counter_at(const record_view& records, std::span<const colu
   };
   for (const std::size_t size : {2, 4, 8}) {
     if (start + size > end) break;
+    // Out of line, a count held in the last byte alone is as well the
+    // low byte of a little-endian one aligned there.
+    if (start % size != 0 && !varies(start, start + size - 1)) continue;
     if (varies(start + size - 1, start + size) &&
         steps_evenly(records, number_span{start, size, true}))
       return field{start, size, integer_type(size, true, false), field_role::counter};
@@ -130,6 +213,27 @@ std::optional<field> counter_at(const record_view& records, std::span<const colu
          steps_evenly(records, number_span{start, 2 * size, false}))
     size *= 2;
   return field{start, size, integer_type(size, false, false), field_role::counter};
+}
+
+// A count that steps evenly through dates is a time logged at a fixed
+// interval: counts start far lower. Out of line, its top bytes must read
+// as the top of one integer, not as bytes of another field.
+field as_time_if_dated(const record_view& records, std::span<const column_stats> columns, field f,
+                       std::size_t end) {
+  // A little-endian count of few steps in two bytes is narrower than the
+  // time whose top bytes stay the same above it.
+  if (f.size == 2 && !is_big_endian(f.type) && f.start + 4 <= end) {
+    const field wide = as_time_if_dated(
+        records, columns, field{f.start, 4, integer_type(4, false, false), f.role}, end);
+    if (wide.role == field_role::time) return wide;
+  }
+  if (f.size < 4) return f;
+  const number_span at{f.start, f.size, is_big_endian(f.type)};
+  const auto unit = reads_as_time(records, at);
+  if (!unit || (f.start % f.size != 0 && !reads_as_integer(records, columns, at))) return f;
+  f.role = field_role::time;
+  f.unit = *unit;
+  return f;
 }
 
 // An aligned integer whose low half or more takes any value and whose top
@@ -169,9 +273,9 @@ bool constant_bottomed(std::span<const column_stats> columns, const number_span&
 // A float or a time starts within [start + 1, end): the bytes before it
 // are not the low bytes of a number of their own.
 bool float_or_time_within(const record_view& records, std::span<const column_stats> columns,
-                          std::size_t start, std::size_t end) {
+                          std::size_t start, std::size_t end, usual_order usual) {
   for (std::size_t s = start + 1; s < end; ++s)
-    if (float_or_time_at(records, columns, s, columns.size())) return true;
+    if (float_or_time_at(records, columns, s, columns.size(), usual)) return true;
   return false;
 }
 
@@ -179,19 +283,20 @@ bool float_or_time_within(const record_view& records, std::span<const column_sta
 // whose low bytes are zero in every record, or a big-endian double whose
 // sign and exponent stay the same and whose mantissa varies right after.
 bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
-                            std::size_t at, std::size_t end);
+                            std::size_t at, std::size_t end, usual_order usual);
 
 std::optional<field> whole_number_at(const record_view& records,
                                      std::span<const column_stats> columns, std::size_t start,
-                                     std::size_t end) {
-  if (auto f = counter_at(records, columns, start, end)) return f;
-  if (auto f = float_or_time_at(records, columns, start, end)) return f;
+                                     std::size_t end, usual_order usual) {
+  if (auto f = counter_at(records, columns, start, end))
+    return as_time_if_dated(records, columns, *f, end);
+  if (auto f = float_or_time_at(records, columns, start, end, usual)) return f;
   for (const std::size_t size : {8, 4}) {
     if (start + size > end || start % size != 0) continue;
     for (const bool big : byte_orders) {
       const number_span at{start, size, big};
       if ((zero_topped(columns, at) || constant_bottomed(columns, at)) &&
-          !float_or_time_within(records, columns, start, start + size))
+          !float_or_time_within(records, columns, start, start + size, usual))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -213,14 +318,40 @@ bool aligned_integer_within(const record_view& records, std::span<const column_s
   return false;
 }
 
-// The widest integer at `start` that needs more than half its bytes.
+// A float or a time that ends by `end` starts at a position aligned to
+// four bytes inside the integer of `size` bytes at `start`: that
+// integer's high bytes are its.
+bool aligned_float_or_time_within(const record_view& records, std::span<const column_stats> columns,
+                                  std::size_t start, std::size_t size, std::size_t end,
+                                  usual_order usual) {
+  for (std::size_t s = start + 1; s < start + size; ++s)
+    if (s % 4 == 0 && float_or_time_at(records, columns, s, end, usual)) return true;
+  return false;
+}
+
+// An integer of `size` bytes in the record's usual byte order reads one
+// byte further on: a number in the other order here would take its byte.
+bool usual_order_next(const record_view& records, std::span<const column_stats> columns,
+                      std::size_t start, std::size_t size, std::size_t end, usual_order usual) {
+  if (start + 1 + size > end) return false;
+  const auto needed =
+      integer_extent(records, columns, number_span{start + 1, size, usual == usual_order::big});
+  return needed && *needed * 2 > size;
+}
+
+// The widest integer at `start` that needs more than half its bytes, in
+// the other byte order than the record's usual one only where no number
+// of the usual order starts a byte further on.
 std::optional<field> integer_at(const record_view& records, std::span<const column_stats> columns,
-                                std::size_t start, std::size_t end) {
+                                std::size_t start, std::size_t end, usual_order usual) {
   for (const std::size_t size : {8, 4, 2}) {
     if (start + size > end) continue;
     for (const bool big : byte_orders) {
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
-      if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size))
+      if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size) &&
+          !aligned_float_or_time_within(records, columns, start, size, end, usual) &&
+          !(usual != usual_order::unknown && big != (usual == usual_order::big) &&
+            usual_order_next(records, columns, start, size, end, usual)))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -228,51 +359,66 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
 }
 
 bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
-                            std::size_t at, std::size_t end) {
-  if (at % 4 == 0 && whole_number_at(records, columns, at, end)) return true;
+                            std::size_t at, std::size_t end, usual_order usual) {
+  if (at % 4 == 0 && whole_number_at(records, columns, at, end, usual)) return true;
   if (at + 1 >= end || columns[at + 1].constant()) return false;
-  const auto f = float_or_time_at(records, columns, at, end);
+  const auto f = float_or_time_at(records, columns, at, end, usual);
   return f && f->size == 8 && is_float(f->type) && is_big_endian(f->type);
+}
+
+// A big-endian counter whose top bytes stay the same in this file: those
+// bytes as a constant, before the narrowest counter that holds the bytes
+// that vary.
+std::vector<field> without_constant_top(std::span<const column_stats> columns, const field& f) {
+  if (f.role != field_role::counter || f.size < 2 || !is_big_endian(f.type)) return {f};
+  const std::size_t end = f.start + f.size;
+  std::size_t first = f.start;
+  while (first < end && columns[first].constant()) ++first;
+  std::size_t size = 1;
+  while (size < end - first) size *= 2;
+  if (size >= f.size) return {f};
+  return {field{f.start, f.size - size, field_type::constant, field_role::none},
+          field{end - size, size, integer_type(size, true, false), field_role::counter}};
 }
 
 }  // namespace
 
 std::optional<field> float_or_time_at(const record_view& records,
                                       std::span<const column_stats> columns, std::size_t start,
-                                      std::size_t end) {
+                                      std::size_t end, usual_order usual) {
   for (const std::size_t size : {8, 4}) {
     if (start + size > end) continue;
     if (auto f = time_at(records, columns, start, size)) return f;
-    if (auto f = aligned_float_at(records, columns, start, size)) return f;
+    if (auto f = aligned_float_at(records, columns, start, size, end, usual)) return f;
   }
   return std::nullopt;
 }
 
 std::vector<field> segment_numbers(const record_view& records,
                                    std::span<const column_stats> columns, std::size_t start,
-                                   std::size_t end) {
+                                   std::size_t end, usual_order usual) {
   std::vector<field> fields;
   // Too few records show no number: only what stays and what changes.
   const bool numbers = records.count() >= fewest_for_numbers;
   std::size_t s = start;
   while (s < end) {
     std::optional<field> f;
-    if (numbers) f = whole_number_at(records, columns, s, end);
+    if (numbers) f = whole_number_at(records, columns, s, end, usual);
     if (!f && columns[s].constant()) {
       std::size_t e = s + 1;
       while (e < end && columns[e].constant() &&
-             !(numbers && number_inside_constant(records, columns, e, end)))
+             !(numbers && number_inside_constant(records, columns, e, end, usual)))
         ++e;
       f = field{s, e - s, field_type::constant, field_role::none};
     }
-    if (!f && numbers) f = integer_at(records, columns, s, end);
+    if (!f && numbers) f = integer_at(records, columns, s, end, usual);
     if (!f && !numbers) {
       std::size_t e = s + 1;
       while (e < end && !columns[e].constant()) ++e;
       f = field{s, e - s, field_type::bytes, field_role::none};
     }
     if (!f) f = field{s, 1, field_type::u8, field_role::none};
-    fields.push_back(*f);
+    for (const field& part : without_constant_top(columns, *f)) fields.push_back(part);
     s += f->size;
   }
   return fields;

@@ -13,18 +13,24 @@
 
 namespace recpeek {
 
+// The byte order most numbers of the record have, once a first reading
+// has shown it.
+enum class usual_order { unknown, little, big };
+
 // The fields that tile [start, end) of the record, left to right: at each
 // position the widest number that reads whole, else a constant run, else
 // one byte. Integers come out unsigned; counters and times have their role
-// (and a time its unit), other integers none yet.
+// (and a time its unit), other integers none yet. Where the usual order
+// is known, a number of the other order that overlaps one of the usual
+// order a byte further on (an integer; a float at its exponent byte) loses.
 std::vector<field> segment_numbers(const record_view& records,
                                    std::span<const column_stats> columns, std::size_t start,
-                                   std::size_t end);
+                                   std::size_t end, usual_order usual);
 
 // The time or float of 8 or 4 bytes that starts at `start` and ends by
-// `end`, if one reads there.
+// `end`, if one reads there (`usual` as above).
 std::optional<field> float_or_time_at(const record_view& records,
                                       std::span<const column_stats> columns, std::size_t start,
-                                      std::size_t end);
+                                      std::size_t end, usual_order usual);
 
 }  // namespace recpeek

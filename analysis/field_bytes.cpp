@@ -10,7 +10,8 @@ bool takes_any_value(const column_stats& c) {
 }
 
 // Four or more single bytes in a row that take few values each are an
-// array of bytes (an identifier, a code), not as many small numbers.
+// array of bytes (an identifier, a code), not as many small numbers;
+// signals side by side are not.
 constexpr std::size_t byte_array = 4;
 
 void join_byte_arrays(std::vector<field>& fields, std::span<const column_stats> columns) {
@@ -19,7 +20,7 @@ void join_byte_arrays(std::vector<field>& fields, std::span<const column_stats> 
   while (i < fields.size()) {
     std::size_t j = i;
     while (j < fields.size() && fields[j].type == field_type::u8 &&
-           !takes_any_value(columns[fields[j].start]))
+           !takes_any_value(columns[fields[j].start]) && !moves_as_signal(columns[fields[j].start]))
       ++j;
     if (j - i >= byte_array) {
       const std::size_t size = fields[j - 1].start + 1 - fields[i].start;

@@ -11,7 +11,8 @@
 namespace recpeek {
 
 // Single bytes side by side as one run of opaque bytes: four or more that
-// take few values each (an identifier, a code), or two or more that take
+// take few values each (an identifier, a code; bytes of many values that
+// move in small steps are samples of signals and stay apart), or two or more that take
 // any value and jump about as random bytes do, with any byte between two
 // such runs.
 void join_single_bytes(std::vector<field>& fields, std::span<const column_stats> columns);

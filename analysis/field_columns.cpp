@@ -90,4 +90,8 @@ std::vector<column_stats> column_statistics(const record_view& records) {
   return columns;
 }
 
+bool moves_as_signal(const column_stats& c) {
+  return c.fullness >= 0.5 && c.mean_step * 8 < static_cast<double>(c.high - c.low);
+}
+
 }  // namespace recpeek

@@ -52,4 +52,8 @@ struct column_stats {
 
 std::vector<column_stats> column_statistics(const record_view& records);
 
+// A byte that takes many values and moves little from record to record:
+// a sample of a signal, a number of its own.
+bool moves_as_signal(const column_stats& c);
+
 }  // namespace recpeek

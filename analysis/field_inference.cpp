@@ -1,5 +1,7 @@
 #include "analysis/field_inference.h"
 
+#include <algorithm>
+
 #include "analysis/field_bits.h"
 #include "analysis/field_boundaries.h"
 #include "analysis/field_bytes.h"
@@ -23,18 +25,29 @@ void append_merging_constants(std::vector<field>& fields, const field& f) {
   fields.push_back(f);
 }
 
+// Fewer NULs at the end of a text than the widest alignment are as likely
+// the padding before the number that follows: the string ends where its
+// characters do.
+field without_short_zero_tail(std::span<const column_stats> columns, std::size_t n, field text) {
+  constexpr std::size_t own_padding = 8;
+  std::size_t zeros = 0;
+  while (zeros + 1 < text.size && columns[text.start + text.size - 1 - zeros].zeros == n) ++zeros;
+  if (zeros < own_padding) text.size -= zeros;
+  return text;
+}
+
 // The text less the one to three bytes at either end that are the top of
 // a float beside it: a float's sign and exponent, little-endian before
 // the text or big-endian after it, may read as characters. The float lies
 // within [from, to).
 field without_number_ends(const record_view& records, std::span<const column_stats> columns,
-                          field text, std::size_t from, std::size_t to) {
+                          field text, std::size_t from, std::size_t to, usual_order usual) {
   constexpr std::size_t most = 3;
   for (std::size_t k = 1; k <= most && k + 1 < text.size; ++k)
     for (const std::size_t size : {8, 4}) {
       const std::size_t end = text.start + k;
       if (end < from + size) continue;
-      const auto f = float_or_time_at(records, columns, end - size, end);
+      const auto f = float_or_time_at(records, columns, end - size, end, usual);
       if (f && f->size == size && is_float(f->type) && !is_big_endian(f->type)) {
         text.start += k;
         text.size -= k;
@@ -43,7 +56,7 @@ field without_number_ends(const record_view& records, std::span<const column_sta
     }
   for (std::size_t k = 1; k <= most && k <= text.size; ++k) {
     const std::size_t start = text.start + text.size - k;
-    const auto f = float_or_time_at(records, columns, start, to);
+    const auto f = float_or_time_at(records, columns, start, to, usual);
     if (f && is_float(f->type) && is_big_endian(f->type)) {
       text.size -= k;
       return text;
@@ -52,18 +65,47 @@ field without_number_ends(const record_view& records, std::span<const column_sta
   return text;
 }
 
-std::vector<field> fields_of(const record_view& records, std::span<const column_stats> columns) {
+constexpr std::size_t widest_word = 8;
+
+// Constant fields cut where they cross a multiple of `word`.
+std::vector<field> cut_constants(const std::vector<field>& fields, std::size_t word) {
+  std::vector<field> out;
+  for (const field& f : fields) {
+    if (f.type != field_type::constant) {
+      out.push_back(f);
+      continue;
+    }
+    std::size_t at = f.start;
+    const std::size_t end = f.start + f.size;
+    while (at < end) {
+      const std::size_t next = std::min(end, (at / word + 1) * word);
+      out.push_back(field{at, next - at, field_type::constant, field_role::none});
+      at = next;
+    }
+  }
+  return out;
+}
+
+std::vector<field> merged_constants(const std::vector<field>& fields) {
+  std::vector<field> out;
+  for (const field& f : fields) append_merging_constants(out, f);
+  return out;
+}
+
+std::vector<field> fields_of(const record_view& records, std::span<const column_stats> columns,
+                             usual_order usual) {
   std::vector<field> fields;
   std::size_t at = 0;
   const auto numbers_until = [&](std::size_t end) {
     if (at < end)
-      for (const field& f : segment_numbers(records, columns, at, end))
+      for (const field& f : segment_numbers(records, columns, at, end, usual))
         append_merging_constants(fields, f);
   };
   const std::vector<field> texts = find_text_fields(records, columns);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::size_t next = i + 1 < texts.size() ? texts[i + 1].start : columns.size();
-    const field text = without_number_ends(records, columns, texts[i], at, next);
+    const field text = without_short_zero_tail(
+        columns, records.count(), without_number_ends(records, columns, texts[i], at, next, usual));
     if (text.size == 0) continue;
     numbers_until(text.start);
     fields.push_back(text);
@@ -89,8 +131,17 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
     return layout;
   }
   const std::vector<column_stats> columns = column_statistics(records);
-  layout.fields = fields_of(records, columns);
+  // A first reading gives the byte order most numbers have; the record is
+  // read again with it as the tie-breaker.
+  const usual_order usual = mostly_big_endian(fields_of(records, columns, usual_order::unknown))
+                                ? usual_order::big
+                                : usual_order::little;
+  layout.fields = fields_of(records, columns, usual);
+  // A flag word's unused bytes merge with the padding around it: cut at
+  // every word boundary so that the word can be read whole.
+  layout.fields = cut_constants(layout.fields, widest_word);
   join_flag_words(layout.fields, records);
+  layout.fields = merged_constants(layout.fields);
   join_single_bytes(layout.fields, columns);
   join_dependent_bytes(layout.fields, records, columns);
   for (field& f : layout.fields) {

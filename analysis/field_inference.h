@@ -9,24 +9,38 @@
 //   far it moves from one record to the next, its character classes.
 // - Text is a run of columns of characters and NUL or space padding
 //   (field_text), cut where strings restart after padding in many records,
-//   where padding starts before a right-justified number, and where the
-//   characters change from letters to digits; it keeps its own padding.
+//   where padding starts before a right-justified number (spaces before a
+//   character that never changes are that number's own shape), and where
+//   the characters change from letters to digits; it keeps its own
+//   padding, but fewer than eight NULs at its end are the padding before
+//   the next field.
 // - Between texts, each position reads as the widest number that fits
 //   (field_boundaries, field_numbers): a counter (a constant step, wrapping
-//   at its width), a Unix time (seconds 1990-2040, or ms, us or ns in 64
-//   bits, moving in its lowest byte), a float whose values are of plausible
-//   size, whose high mantissa varies and whose digits are not those of two
-//   narrower fields read as one, an integer whose bytes grow less varied
+//   at its width; one held in its last byte alone is read where it is
+//   aligned; one stepping through dates is a time), a Unix time (seconds
+//   1990-2040, or ms, us or ns in 64 bits; moving in more than one byte,
+//   in its lowest or, for finer units scaled up from whole seconds, the
+//   one above; out of line, one integer, or a clock whose top byte moves
+//   slowest), a float whose values are of plausible size, whose high
+//   mantissa varies, whose digits are not those of two narrower fields
+//   read as one (a double widened from a narrower number, its low mantissa
+//   bytes zero, is one) and, for a double, whose exponents keep to a few
+//   binary orders of magnitude, an integer whose bytes grow less varied
 //   towards its most significant end (the byte order is the direction of
 //   that slope; bytes that only copy the sign count as its own), or an
 //   aligned quantity whose top bytes are zero; else a run of constant
-//   bytes; else one byte. A float's exponent that reads as characters
+//   bytes; else one byte. A first reading gives the byte order most
+//   numbers of the record have; in the second, a number of the other
+//   order that overlaps one of that order a byte further on loses. A float's exponent that reads as characters
 //   beside a text goes back to the float.
 // - Integers are as wide as the bytes that vary need: high bytes constant
-//   in this file are answered as a constant beside a narrower integer.
+//   in this file are answered as a constant beside a narrower integer
+//   (a big-endian counter's too).
 // - Flag words are joined whole where the bits of their bytes are set and
-//   cleared independently (field_bits); four or more small bytes in a row,
-//   or bytes that take any value and jump about, are one run of bytes.
+//   cleared independently (field_bits), and two bytes whose values pair up
+//   in few ways are one number; four or more small bytes in a row (not
+//   samples of signals, which take many values in small steps), or bytes
+//   that take any value and jump about, are one run of bytes.
 // - An integer is signed where its values read signed lie round zero
 //   (field_types); its role is counter, flags, enum or none (field_roles).
 // Records of zero bytes that end the data are left out, and only the first

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace recpeek {
 namespace {
@@ -91,6 +92,23 @@ std::optional<std::size_t> integer_extent(const record_view& records,
   if (columns[column_of(at, top)].fullness > lowest - margin) return std::nullopt;
   const std::size_t needed = sign_copied ? at.size : top + 1;
   return needed;
+}
+
+double exponent_entropy(const record_view& records, const number_span& at) {
+  const std::size_t n = records.count();
+  std::vector<std::size_t> counts(at.size == 4 ? 256 : 2048);
+  const unsigned shift = at.size == 4 ? 23 : 52;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t raw = records.number(i, at.start, at.size, at.big_endian);
+    ++counts[(raw >> shift) & (counts.size() - 1)];
+  }
+  double entropy = 0;
+  for (const std::size_t k : counts) {
+    if (k == 0) continue;
+    const double p = static_cast<double>(k) / static_cast<double>(n);
+    entropy -= p * std::log2(p);
+  }
+  return entropy;
 }
 
 bool reads_as_float(const record_view& records, const number_span& at) {

@@ -34,6 +34,12 @@ std::optional<std::size_t> integer_extent(const record_view& records,
 // size measurements and prices have, several values, not all zero.
 bool reads_as_float(const record_view& records, const number_span& at);
 
+// The entropy in bits of the exponents of the values read as floats:
+// people's numbers keep to a few binary orders of magnitude; random bytes
+// under a constant top byte spread over every exponent the bits below it
+// allow.
+double exponent_entropy(const record_view& records, const number_span& at);
+
 // The mean count of significant digits in the shortest decimal form of the
 // values read as floats: people's numbers are short, misread bits long.
 double float_digits(const record_view& records, const number_span& at);

@@ -75,7 +75,11 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
   std::vector<double> restart(end - start, 0.0);
   std::vector<double> padding(end - start, 0.0);
   for (std::size_t c = start + 1; c < end; ++c) {
-    restart[c - start] = restarts(records, c);
+    // Spaces before a constant character are the fixed shape of one
+    // right-justified number, not a string starting; a NUL there ends a
+    // C string.
+    if (!columns[c - 1].constant() || !columns[c].constant() || columns[c - 1].zeros > 0)
+      restart[c - start] = restarts(records, c);
     padding[c - start] = right_justified_starts(records, c, end);
   }
   std::size_t from = start;

@@ -23,6 +23,13 @@ field_type integer_type(std::size_t size, bool big_endian, bool is_signed) {
   }
 }
 
+bool mostly_big_endian(const std::vector<field>& fields) {
+  long vote = 0;
+  for (const field& f : fields)
+    if (f.size > 1 && numeric_size(f.type) == f.size) vote += is_big_endian(f.type) ? 1 : -1;
+  return vote > 0;
+}
+
 namespace {
 
 // The widest empty stretch between the distinct values in order.

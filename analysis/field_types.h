@@ -3,6 +3,8 @@
 // zero).
 #pragma once
 
+#include <vector>
+
 #include "analysis/field_columns.h"
 #include "analysis/field_layout.h"
 
@@ -14,5 +16,8 @@ field_type signedness_of(const record_view& records, const field& f);
 // The type of `size` bytes read as an integer in the given byte order and
 // signedness.
 field_type integer_type(std::size_t size, bool big_endian, bool is_signed);
+
+// More of the numbers wider than a byte are big-endian than little-endian.
+bool mostly_big_endian(const std::vector<field>& fields);
 
 }  // namespace recpeek

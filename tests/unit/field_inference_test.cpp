@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -159,6 +160,57 @@ INSTANTIATE_TEST_SUITE_P(
                                     for (int k = 0; k < 4; ++k) r.number(d.engine(), 4);
                                   },
                                   "0:16:bytes:-"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Readings that need more than one column's figures: scaled units, widened
+// floats, dates at a fixed interval, a count under zeros, samples of sound,
+// a flag word among padding.
+INSTANTIATE_TEST_SUITE_P(
+    Readings, InferredLayout,
+    ::testing::Values(
+        // Nanoseconds scaled up from whole seconds end in a zero byte.
+        layout_case{"nanoseconds_from_seconds", 16,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number((1600000000 + 7 * i + d.below(5)) * 1000000000, 8);
+                      r.f64(d.price());
+                    },
+                    "0:8:u64le:time,8:8:f64le:-"},
+        // A double widened from a float has its low mantissa bytes zero.
+        layout_case{
+            "double_widened_from_float", 8,
+            [](records& r, draw& d, std::size_t) { r.f64(static_cast<float>(d.price() / 7)); },
+            "0:8:f64le:-"},
+        layout_case{"dates_at_a_fixed_interval", 8,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(1600000000 + 60 * i, 4);
+                      r.number(d.below(30000), 2);
+                      r.number(0, 2);
+                    },
+                    "0:4:u32le:time,4:4:u32le:-"},
+        layout_case{"big_endian_counter_under_zeros", 8,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(5 * i, 4, true);
+                      r.f32(static_cast<float>(d.price()), true);
+                    },
+                    "0:2:const:-,2:2:u16be:counter,4:4:f32be:-"},
+        // Samples of sound move in small steps: no array of bytes.
+        layout_case{"unsigned_samples", 4,
+                    [](records& r, draw&, std::size_t i) {
+                      for (int k = 0; k < 4; ++k)
+                        r.number(static_cast<std::uint64_t>(
+                                     128 + 100 * std::sin(0.05 * static_cast<double>(i * (k + 1)))),
+                                 1);
+                    },
+                    "0:1:u8:-,1:1:u8:-,2:1:u8:-,3:1:u8:-"},
+        // A flag word of two bits, its unused bytes beside padding.
+        layout_case{"flag_word_amid_padding", 24,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(1 + d.below(3), 1);
+                      r.number(0, 7);
+                      r.number((d.below(2) ? 1ull << 9 : 0) | (d.below(2) ? 1ull << 50 : 0), 8);
+                      r.number(0, 8);
+                    },
+                    "0:1:u8:enum,1:7:const:-,8:8:u64le:flags,16:8:const:-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With too little data the answer still tiles the record.
