@@ -188,33 +188,6 @@ std::optional<field> time_at(const record_view& records, std::span<const column_
   return std::nullopt;
 }
 
-// The integer at `start` that counts in even steps: big-endian from its
-// varying top byte, little-endian as wide as the bytes that still step
-// evenly together and vary.
-std::optional<field> counter_at(const record_view& records, std::span<const column_stats> columns,
-                                std::size_t start, std::size_t end) {
-  const auto varies = [&](std::size_t from, std::size_t to) {
-    for (std::size_t c = from; c < to; ++c)
-      if (!columns[c].constant()) return true;
-    return false;
-  };
-  for (const std::size_t size : {2, 4, 8}) {
-    if (start + size > end) break;
-    // Out of line, a count held in the last byte alone is as well the
-    // low byte of a little-endian one aligned there.
-    if (start % size != 0 && !varies(start, start + size - 1)) continue;
-    if (varies(start + size - 1, start + size) &&
-        steps_evenly(records, number_span{start, size, true}))
-      return field{start, size, integer_type(size, true, false), field_role::counter};
-  }
-  if (!steps_evenly(records, number_span{start, 1, false})) return std::nullopt;
-  std::size_t size = 1;
-  while (size < 8 && start + 2 * size <= end && varies(start + size, start + 2 * size) &&
-         steps_evenly(records, number_span{start, 2 * size, false}))
-    size *= 2;
-  return field{start, size, integer_type(size, false, false), field_role::counter};
-}
-
 // A count that steps evenly through dates is a time logged at a fixed
 // interval: counts start far lower. Out of line, its top bytes must read
 // as the top of one integer, not as bytes of another field.
@@ -382,6 +355,33 @@ std::vector<field> without_constant_top(std::span<const column_stats> columns, c
 }
 
 }  // namespace
+
+// The integer at `start` that counts in even steps: big-endian from its
+// varying top byte, little-endian as wide as the bytes that still step
+// evenly together and vary.
+std::optional<field> counter_at(const record_view& records, std::span<const column_stats> columns,
+                                std::size_t start, std::size_t end) {
+  const auto varies = [&](std::size_t from, std::size_t to) {
+    for (std::size_t c = from; c < to; ++c)
+      if (!columns[c].constant()) return true;
+    return false;
+  };
+  for (const std::size_t size : {2, 4, 8}) {
+    if (start + size > end) break;
+    // Out of line, a count held in the last byte alone is as well the
+    // low byte of a little-endian one aligned there.
+    if (start % size != 0 && !varies(start, start + size - 1)) continue;
+    if (varies(start + size - 1, start + size) &&
+        steps_evenly(records, number_span{start, size, true}))
+      return field{start, size, integer_type(size, true, false), field_role::counter};
+  }
+  if (!steps_evenly(records, number_span{start, 1, false})) return std::nullopt;
+  std::size_t size = 1;
+  while (size < 8 && start + 2 * size <= end && varies(start + size, start + 2 * size) &&
+         steps_evenly(records, number_span{start, 2 * size, false}))
+    size *= 2;
+  return field{start, size, integer_type(size, false, false), field_role::counter};
+}
 
 std::optional<field> float_or_time_at(const record_view& records,
                                       std::span<const column_stats> columns, std::size_t start,

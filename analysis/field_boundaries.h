@@ -33,4 +33,10 @@ std::optional<field> float_or_time_at(const record_view& records,
                                       std::span<const column_stats> columns, std::size_t start,
                                       std::size_t end, usual_order usual);
 
+// The integer at `start` that counts in even steps and ends by `end`:
+// big-endian from its varying top byte, little-endian as wide as the bytes
+// that still step evenly together and vary.
+std::optional<field> counter_at(const record_view& records, std::span<const column_stats> columns,
+                                std::size_t start, std::size_t end);
+
 }  // namespace recpeek

@@ -86,6 +86,38 @@ std::vector<field> cut_constants(const std::vector<field>& fields, std::size_t w
   return out;
 }
 
+// A little-endian count carries into the bytes above it, and those may
+// read as characters (a count from 10000 in steps of 7 has a high byte
+// that walks through punctuation) or as a field of their own. Where the
+// count read wider still steps evenly, it takes those bytes back.
+std::vector<field> with_carrying_counters(const std::vector<field>& fields,
+                                          const record_view& records,
+                                          std::span<const column_stats> columns) {
+  std::vector<field> out;
+  std::size_t taken_to = 0;  // bytes already given to a widened counter
+  for (const field& f : fields) {
+    const std::size_t end = f.start + f.size;
+    if (end <= taken_to) continue;
+    field kept = f;
+    if (kept.start < taken_to) {
+      kept.size = end - taken_to;
+      kept.start = taken_to;
+      if (kept.type != field_type::constant && kept.type != field_type::text)
+        kept.type = field_type::bytes;
+    }
+    if (kept.role == field_role::counter && !is_big_endian(kept.type) && kept.start == f.start) {
+      const auto wide = counter_at(records, columns, kept.start, columns.size());
+      if (wide && wide->size > kept.size && !is_big_endian(wide->type)) {
+        out.push_back(*wide);
+        taken_to = wide->start + wide->size;
+        continue;
+      }
+    }
+    out.push_back(kept);
+  }
+  return out;
+}
+
 std::vector<field> merged_constants(const std::vector<field>& fields) {
   std::vector<field> out;
   for (const field& f : fields) append_merging_constants(out, f);
@@ -136,7 +168,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   const usual_order usual = mostly_big_endian(fields_of(records, columns, usual_order::unknown))
                                 ? usual_order::big
                                 : usual_order::little;
-  layout.fields = fields_of(records, columns, usual);
+  layout.fields = with_carrying_counters(fields_of(records, columns, usual), records, columns);
   // A flag word's unused bytes merge with the padding around it: cut at
   // every word boundary so that the word can be read whole.
   layout.fields = cut_constants(layout.fields, widest_word);

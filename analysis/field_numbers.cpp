@@ -160,6 +160,47 @@ bool steps_evenly(const record_view& records, const number_span& at) {
   return true;
 }
 
+namespace {
+
+// A clock's values either run mostly forward (the way from record to
+// record is not much longer than their range), or, taken in any order,
+// spread over their range so that the byte below the top one that varies
+// takes about as many values as random bytes would (lower bytes may not:
+// a time in milliseconds made from whole seconds keeps to multiples of 8
+// in its low byte). The bytes of other fields that happen to read as
+// dates in range do neither: small codes side by side step through the
+// top byte in a few records each.
+bool behaves_as_clock(const record_view& records, const number_span& at, std::uint64_t low,
+                      std::uint64_t high) {
+  const std::size_t n = records.count();
+  double way = 0;
+  std::uint64_t previous = records.number(0, at.start, at.size, at.big_endian);
+  for (std::size_t i = 1; i < n; ++i) {
+    const std::uint64_t v = records.number(i, at.start, at.size, at.big_endian);
+    way += static_cast<double>(v > previous ? v - previous : previous - v);
+    previous = v;
+  }
+  constexpr double forward_slack = 3;
+  if (way <= forward_slack * static_cast<double>(high - low)) return true;
+  const auto column = [&](std::size_t significance) {
+    return at.big_endian ? at.start + at.size - 1 - significance : at.start + significance;
+  };
+  std::size_t top = at.size - 1;
+  while (top > 0 && (low >> (8 * top)) == (high >> (8 * top))) --top;
+  const double uniform = 256.0 * (1.0 - std::exp(-static_cast<double>(n) / 256.0));
+  if (top == 0) return true;
+  std::array<bool, 256> seen{};
+  unsigned distinct = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    bool& s = seen[records.at(i, column(top - 1))];
+    distinct += s ? 0 : 1;
+    s = true;
+  }
+  return distinct * 2 >= uniform;
+}
+
+}  // namespace
+
 std::optional<time_unit> reads_as_time(const record_view& records, const number_span& at) {
   constexpr std::uint64_t from = 631152000;  // 1990-01-01
   constexpr std::uint64_t to = 2208988800;   // 2040-01-01
@@ -181,7 +222,10 @@ std::optional<time_unit> reads_as_time(const record_view& records, const number_
   if (low == high) return std::nullopt;
   for (const auto& [unit, scale] : units) {
     if (at.size == 4 && unit != time_unit::seconds) break;
-    if (low >= from * scale && high <= to * scale) return unit;
+    if (low >= from * scale && high <= to * scale) {
+      if (!behaves_as_clock(records, at, low, high)) break;
+      return unit;
+    }
   }
   return std::nullopt;
 }

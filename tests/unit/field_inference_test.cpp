@@ -213,6 +213,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "0:1:u8:enum,1:7:const:-,8:8:u64le:flags,16:8:const:-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The high byte of a count walking through punctuation is still the count's.
+INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
+                         ::testing::Values(layout_case{
+                             "count_carrying_into_printable_bytes", 16,
+                             [](records& r, draw& d, std::size_t i) {
+                               r.number(10000 + 7 * i, 4);
+                               r.text(d.name(10), 10, '\0');
+                               r.number(d.below(1000), 2);
+                             },
+                             "0:2:u16le:counter,2:2:const:-,4:10:text:-,14:2:u16le:-"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two small codes beside a sum read big-endian as dates in range, but step
+// through the top byte every record and leave the byte below it few values:
+// no clock.
+TEST(InferredLayoutLookalikes, CodesThatReadAsDatesAreNoTime) {
+  const auto data = generate(300, [](records& r, draw& d, std::size_t i) {
+    r.number('A' + i % 26, 1);
+    r.number(1 + i % 9, 1);
+    r.number(700 + d.below(1000), 2);
+    r.number(d.below(60000), 2);
+    r.number(0, 2);
+  });
+  for (const field& f : infer_fields(data, 8, 0).fields)
+    EXPECT_NE(f.role, field_role::time) << "field at " << f.start;
+}
+
 // With too little data the answer still tiles the record.
 struct edge_case {
   const char* name;
