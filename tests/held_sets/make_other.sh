@@ -35,9 +35,9 @@ elif kind=='w64':
         p+=(size+7)//8*8
 PY
 }
-for spec in "wav pcm_f32le f32le 4" "wav pcm_s24le bytes 3" "au pcm_f32be f32be 4" "au pcm_s32be i32be 4" \
+for encoding in "wav pcm_f32le f32le 4" "wav pcm_s24le bytes 3" "au pcm_f32be f32be 4" "au pcm_s32be i32be 4" \
             "aiff pcm_s16be i16be 2" "w64 pcm_s16le i16le 2" "wav pcm_f64le f64le 8" "aiff pcm_s32be i32be 4"; do
-  set -- $spec; container=$1 codec=$2 type=$3 size=$4
+  set -- $encoding; container=$1 codec=$2 type=$3 size=$4
   for channels in 1 2 3; do
     name=$(printf 'ffmpeg_%02d.%s' $i $container); i=$((i+1))
     freq=$((200 + 97 * i))
