@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t bands = 17;
 // Records after the starts compared that the columns are learnt from, at
 // the least.
-constexpr std::size_t learning_records = 3;
+constexpr std::size_t learning_records = 8;
 // Starts are compared within a record of the guess, and within this many
 // bytes of it for shorter records (samples, pixels, rows behind a palette
 // or a header longer than they are); fitted on the development set.
@@ -43,25 +43,17 @@ double width_bits(std::size_t band) {
   return static_cast<double>(k - 1);
 }
 
-// log2 of the counts the columns can reach, and of them plus a half.
+// log2 of the counts a column can reach, and of them plus a half.
 struct log_tables {
   std::vector<double> whole;
   std::vector<double> half;
-};
-
-const log_tables& logs() {
-  static const log_tables tables = [] {
-    log_tables t;
-    t.whole.resize(learning_bytes + bands + 2, 0);
-    t.half.resize(learning_bytes + bands + 2, 0);
-    for (std::size_t k = 0; k < t.whole.size(); ++k) {
-      t.whole[k] = k == 0 ? 0 : std::log2(static_cast<double>(k));
-      t.half[k] = std::log2(static_cast<double>(k) + 0.5);
+  explicit log_tables(std::size_t largest) : whole(largest + 1, 0), half(largest + 1, 0) {
+    for (std::size_t k = 0; k <= largest; ++k) {
+      whole[k] = k == 0 ? 0 : std::log2(static_cast<double>(k));
+      half[k] = std::log2(static_cast<double>(k) + 0.5);
     }
-    return t;
-  }();
-  return tables;
-}
+  }
+};
 
 enum class coding { plain, value, change };
 
@@ -105,6 +97,7 @@ class column_model {
       ++changes_[c * bands + band_of(data[i], data[i - length])];
       if (!values_.empty()) ++values_[c * 256 + data[i]];
     }
+    logs_ = log_tables(*std::max_element(records_.begin(), records_.end()) + bands + 1);
     // Each column codes the way that the records learnt from, each left
     // out of what it is coded by, code shortest, where it saves beyond the
     // noise of its bytes (a column no better than its bytes' shares tells
@@ -155,21 +148,21 @@ class column_model {
       for (; j < end_; j += length_) count += data_[j] == v;
     }
     const std::uint32_t others = count - self;
-    const double denominator = logs().whole[records_[c] - self + 1];
+    const double denominator = logs_.whole[records_[c] - self + 1];
     if (others == 0) return plain_[v] + denominator;
     // log2(k + s) for a count k and a share s below 1, to a few hundredths
     // of a bit.
     const double k = others;
     const double s = share_[v];
     const double numerator =
-        logs().whole[others] + (s / k - s * s / (2 * k * k)) / std::numbers::ln2;
+        logs_.whole[others] + (s / k - s * s / (2 * k * k)) / std::numbers::ln2;
     return denominator - numerator;
   }
 
   double change_bits(std::size_t i, std::size_t c, std::uint32_t self) const {
     const std::size_t b = band_of(data_[i], data_[i - length_]);
-    return logs().half[records_[c] - self + bands / 2] -
-           logs().half[changes_[c * bands + b] - self] + width_bits(b);
+    return logs_.half[records_[c] - self + bands / 2] - logs_.half[changes_[c * bands + b] - self] +
+           width_bits(b);
   }
 
   std::span<const unsigned char> data_;
@@ -183,6 +176,7 @@ class column_model {
   std::vector<std::uint16_t> values_;  // at most learning_bytes in all
   std::vector<coding> codings_;
   std::vector<coding> firsts_;
+  log_tables logs_{0};
 };
 
 }  // namespace
