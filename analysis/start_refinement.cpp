@@ -89,15 +89,26 @@ class column_model {
                const std::array<double, 256>& plain)
       : data_(data), length_(length), begin_(begin), end_(end), share_(share), plain_(plain) {
     records_ = std::vector<std::uint32_t>(length, 0);
+    distinct_ = std::vector<std::uint32_t>(length, 0);
     changes_.assign(length * bands, 0);
     if (length <= tabled_length) values_.assign(length * 256, 0);
     for (std::size_t i = begin; i < end; ++i) {
       const std::size_t c = i % length;
       ++records_[c];
       ++changes_[c * bands + band_of(data[i], data[i - length])];
-      if (!values_.empty()) ++values_[c * 256 + data[i]];
+      if (!values_.empty() && values_[c * 256 + data[i]]++ == 0) ++distinct_[c];
     }
-    logs_ = log_tables(*std::max_element(records_.begin(), records_.end()) + bands + 1);
+    if (values_.empty()) {
+      std::vector<unsigned char> column;
+      for (std::size_t c = 0; c < length; ++c) {
+        column.clear();
+        for (std::size_t j = first_of(c); j < end; j += length) column.push_back(data[j]);
+        std::sort(column.begin(), column.end());
+        distinct_[c] =
+            static_cast<std::uint32_t>(std::unique(column.begin(), column.end()) - column.begin());
+      }
+    }
+    logs_ = log_tables(256 + *std::max_element(records_.begin(), records_.end()) + bands + 1);
     // Each column codes the way that the records learnt from, each left
     // out of what it is coded by, code shortest, where it saves beyond the
     // noise of its bytes (a column no better than its bytes' shares tells
@@ -144,19 +155,21 @@ class column_model {
     if (!values_.empty()) {
       count = values_[c * 256 + v];
     } else {
-      std::size_t j = begin_ + (c + length_ - begin_ % length_) % length_;
-      for (; j < end_; j += length_) count += data_[j] == v;
+      for (std::size_t j = first_of(c); j < end_; j += length_) count += data_[j] == v;
     }
+    // A value the column has not shown escapes to the data's shares, as
+    // often as the column has shown new values (so a column of many values
+    // expects more).
     const std::uint32_t others = count - self;
-    const double denominator = logs_.whole[records_[c] - self + 1];
-    if (others == 0) return plain_[v] + denominator;
-    // log2(k + s) for a count k and a share s below 1, to a few hundredths
-    // of a bit.
-    const double k = others;
-    const double s = share_[v];
-    const double numerator =
-        logs_.whole[others] + (s / k - s * s / (2 * k * k)) / std::numbers::ln2;
-    return denominator - numerator;
+    const std::uint32_t distinct =
+        std::max<std::uint32_t>(1, distinct_[c] - (others == 0 ? self : 0));
+    const double denominator = logs_.whole[records_[c] - self + distinct];
+    return denominator - std::log2(others + distinct * share_[v]);
+  }
+
+  // The first byte of column c learnt from.
+  std::size_t first_of(std::size_t c) const {
+    return begin_ + (c + length_ - begin_ % length_) % length_;
   }
 
   double change_bits(std::size_t i, std::size_t c, std::uint32_t self) const {
@@ -172,6 +185,7 @@ class column_model {
   const std::array<double, 256>& share_;
   const std::array<double, 256>& plain_;
   std::vector<std::uint32_t> records_;
+  std::vector<std::uint32_t> distinct_;
   std::vector<std::uint32_t> changes_;
   std::vector<std::uint16_t> values_;  // at most learning_bytes in all
   std::vector<coding> codings_;
