@@ -2,7 +2,6 @@
 // start under which the data codes shortest.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,21 +15,10 @@ namespace {
 using finder_data::joined;
 using finder_data::random_bytes;
 using finder_data::table_records;
+using finder_data::tone;
 
-// Little-endian 16-bit samples of a loud tone.
-std::vector<unsigned char> tone(std::size_t samples) {
-  std::vector<unsigned char> bytes;
-  for (std::size_t i = 0; i < samples; ++i) {
-    const auto v = static_cast<std::int16_t>(20000 * std::sin(0.07 * static_cast<double>(i)));
-    const auto u = static_cast<std::uint16_t>(v);
-    bytes.push_back(static_cast<unsigned char>(u & 0xFF));
-    bytes.push_back(static_cast<unsigned char>(u >> 8));
-  }
-  return bytes;
-}
-
-// Lines of 40 characters, each a letter count and 38 characters of text,
-// behind a line of its own that names them.
+// Lines of 40 characters, an M, 38 characters of text and a newline,
+// behind a title line of another length.
 std::vector<unsigned char> lines_behind_a_title() {
   std::vector<unsigned char> data;
   const std::string title = "begin 644 table.txt\n";
