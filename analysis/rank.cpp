@@ -16,6 +16,7 @@
 #include "analysis/no_record_kind.h"
 #include "analysis/record_start.h"
 #include "analysis/shortlist.h"
+#include "analysis/start_refinement.h"
 #include "viewer/view_state.h"
 
 namespace recpeek {
@@ -173,7 +174,8 @@ chance_levels chance_in(std::span<const unsigned char> data, const lag_profile& 
 std::size_t place_records(std::span<const unsigned char> data, std::size_t length,
                           const lag_evidence& evidence) {
   const bool whole = data.size() < static_cast<std::size_t>(LOAD_LIMIT);
-  return find_record_start(data, length, {boundary_tolerance(evidence), whole});
+  const std::size_t guess = find_record_start(data, length, {boundary_tolerance(evidence), whole});
+  return refine_record_start(data, length, guess, whole);
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ struct length_ranking {
 // spread sample of positions); the short lags and the lags agreeing best
 // with the next record or with far records are measured further and put in
 // a first order, whose best gives the start of the records (where bytes
-// begin to fit their columns in the next few records). Where no lag stands
+// begin to fit their columns in the next few records, then moved to the
+// start near it under which the data codes shortest:
+// analysis/start_refinement.h). Where no lag stands
 // out to the scan, the lag up to 32 that the code length below codes
 // shortest leads instead, if it saves more than luck gives.
 //

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -33,6 +34,18 @@ inline std::vector<unsigned char> table_records(std::size_t length, std::size_t 
     const std::string name = names[generator() % 5];
     std::copy(name.begin(), name.end(), record.begin() + 10);
     bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+// Little-endian 16-bit samples of a loud tone.
+inline std::vector<unsigned char> tone(std::size_t samples) {
+  std::vector<unsigned char> bytes;
+  for (std::size_t i = 0; i < samples; ++i) {
+    const auto v = static_cast<std::int16_t>(20000 * std::sin(0.07 * static_cast<double>(i)));
+    const auto u = static_cast<std::uint16_t>(v);
+    bytes.push_back(static_cast<unsigned char>(u & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(u >> 8));
   }
   return bytes;
 }

@@ -2,7 +2,6 @@
 // trailers, and with a first record unlike the rest.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -17,18 +16,7 @@ namespace {
 using finder_data::joined;
 using finder_data::random_bytes;
 using finder_data::table_records;
-
-// Little-endian 16-bit samples of a loud tone.
-std::vector<unsigned char> tone(std::size_t samples) {
-  std::vector<unsigned char> bytes;
-  for (std::size_t i = 0; i < samples; ++i) {
-    const auto v = static_cast<std::int16_t>(20000 * std::sin(0.07 * static_cast<double>(i)));
-    const auto u = static_cast<std::uint16_t>(v);
-    bytes.push_back(static_cast<unsigned char>(u & 0xFF));
-    bytes.push_back(static_cast<unsigned char>(u >> 8));
-  }
-  return bytes;
-}
+using finder_data::tone;
 
 struct start_case {
   const char* name;

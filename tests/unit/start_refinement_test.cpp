@@ -1,0 +1,76 @@
+// The exact start of records of a known length near a first guess: the
+// start under which the data codes shortest.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/start_refinement.h"
+#include "tests/unit/finder_data.h"
+
+namespace recpeek {
+namespace {
+
+using finder_data::joined;
+using finder_data::random_bytes;
+using finder_data::table_records;
+using finder_data::tone;
+
+// Lines of 40 characters, an M, 38 characters of text and a newline,
+// behind a title line of another length.
+std::vector<unsigned char> lines_behind_a_title() {
+  std::vector<unsigned char> data;
+  const std::string title = "begin 644 table.txt\n";
+  data.insert(data.end(), title.begin(), title.end());
+  const std::vector<unsigned char> text = random_bytes(400 * 38, 7);
+  for (std::size_t line = 0; line < 400; ++line) {
+    data.push_back('M');
+    for (std::size_t k = 0; k < 38; ++k)
+      data.push_back(static_cast<unsigned char>(33 + text[line * 38 + k] % 60));
+    data.push_back('\n');
+  }
+  return data;
+}
+
+struct refinement_case {
+  const char* name;
+  std::vector<unsigned char> data;
+  std::size_t length;
+  std::size_t guess;
+  std::size_t start;
+};
+
+class StartRefinement : public ::testing::TestWithParam<refinement_case> {};
+
+TEST_P(StartRefinement, IsTheExactStart) {
+  const refinement_case& c = GetParam();
+  EXPECT_EQ(refine_record_start(c.data, c.length, c.guess, true), c.start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartRefinement,
+    ::testing::Values(
+        refinement_case{"header_guessed_late", joined(random_bytes(97, 1), table_records(32, 200)),
+                        32, 101, 97},
+        refinement_case{"header_guessed_early", joined(random_bytes(97, 1), table_records(32, 200)),
+                        32, 90, 97},
+        refinement_case{"right_guess_kept", joined(random_bytes(97, 1), table_records(32, 200)), 32,
+                        97, 97},
+        // An end mark after the last record does not pull the start onto
+        // the byte that would make the records reach the end.
+        refinement_case{"end_mark_after_the_records",
+                        joined(joined(random_bytes(97, 1), table_records(32, 200)), {0x1A}), 32, 98,
+                        97},
+        refinement_case{"tone_behind_its_header", joined(random_bytes(44, 3), tone(8000)), 2, 40,
+                        44},
+        refinement_case{"lines_behind_a_title", lines_behind_a_title(), 40, 30, 20},
+        // Too few records after the starts to learn their columns from.
+        refinement_case{"too_few_records", joined(random_bytes(97, 1), table_records(32, 4)), 32,
+                        90, 90}),
+    [](const ::testing::TestParamInfo<refinement_case>& info) {
+      return std::string(info.param.name);
+    });
+
+}  // namespace
+}  // namespace recpeek
