@@ -213,16 +213,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "0:1:u8:enum,1:7:const:-,8:8:u64le:flags,16:8:const:-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The high byte of a count walking through punctuation is still the count's.
 INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
-                         ::testing::Values(layout_case{
-                             "count_carrying_into_printable_bytes", 16,
-                             [](records& r, draw& d, std::size_t i) {
-                               r.number(10000 + 7 * i, 4);
-                               r.text(d.name(10), 10, '\0');
-                               r.number(d.below(1000), 2);
-                             },
-                             "0:2:u16le:counter,2:2:const:-,4:10:text:-,14:2:u16le:-"}),
+                         ::testing::Values(
+                             // The high byte of a count walking through punctuation is still the
+                             // count's.
+                             layout_case{"count_carrying_into_printable_bytes", 16,
+                                         [](records& r, draw& d, std::size_t i) {
+                                           r.number(10000 + 7 * i, 4);
+                                           r.text(d.name(10), 10, '\0');
+                                           r.number(d.below(1000), 2);
+                                         },
+                                         "0:2:u16le:counter,2:2:const:-,4:10:text:-,14:2:u16le:-"},
+                             // A quantity, a count and padding read together as one block address.
+                             layout_case{"count_after_a_quantity_is_its_own", 8,
+                                         [](records& r, draw& d, std::size_t i) {
+                                           r.number(d.engine() >> 8, 4, true);
+                                           r.number(3 * i, 2, true);
+                                           r.number(0, 2);
+                                         },
+                                         "0:4:u32be:-,4:2:u16be:counter,6:2:const:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two small codes beside a sum read big-endian as dates in range, but step
