@@ -85,8 +85,12 @@ std::optional<field> float_at(const record_view& records, std::span<const column
                               usual_order usual) {
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
-    // Values that vary do so in the high bits of the mantissa.
-    if (columns[big ? start + 1 : start + size - 2].constant()) continue;
+    // Values that vary do so in the high bits of the mantissa; a double of
+    // small spread about its mean, in the byte below them.
+    const bool high_mantissa_varies =
+        !columns[big ? start + 1 : start + size - 2].constant() ||
+        (size == 8 && !columns[big ? start + 2 : start + 5].constant());
+    if (!high_mantissa_varies) continue;
     if (!reads_as_float(records, at)) continue;
     // Where most numbers of the record are big-endian, a little-endian
     // float loses to a big-endian one that starts at its exponent.

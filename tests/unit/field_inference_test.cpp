@@ -231,7 +231,14 @@ INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
                                            r.number(3 * i, 2, true);
                                            r.number(0, 2);
                                          },
-                                         "0:4:u32be:-,4:2:u16be:counter,6:2:const:-"}),
+                                         "0:4:u32be:-,4:2:u16be:counter,6:2:const:-"},
+                             // A reading that keeps close to its mean leaves the top bits of the
+                             // mantissa as they are: the double still reads whole.
+                             layout_case{"double_of_small_spread", 8,
+                                         [](records& r, draw& d, std::size_t) {
+                                           r.f64(20.0 + static_cast<double>(d.below(500)) / 1000.0);
+                                         },
+                                         "0:8:f64le:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two small codes beside a sum read big-endian as dates in range, but step
