@@ -238,7 +238,16 @@ INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
                                          [](records& r, draw& d, std::size_t) {
                                            r.f64(20.0 + static_cast<double>(d.below(500)) / 1000.0);
                                          },
-                                         "0:8:f64le:-"}),
+                                         "0:8:f64le:-"},
+                             // Two small codes meet in every pairing of their values: no
+                             // number joins them, to each other or to the quantity before.
+                             layout_case{"codes_meeting_in_every_pairing_stay_apart", 4,
+                                         [](records& r, draw& d, std::size_t) {
+                                           r.number(d.below(6000), 2);
+                                           r.number(d.below(24), 1);
+                                           r.number(1 + d.below(3), 1);
+                                         },
+                                         "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two small codes beside a sum read big-endian as dates in range, but step
