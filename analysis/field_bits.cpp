@@ -91,16 +91,9 @@ void join_dependent_bytes(std::vector<field>& fields, const record_view& records
     // the ends of two fields; only bytes that jump about pair up there.
     if (a.start % 2 != 0 && columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40)
       continue;
-    std::vector<bool> seen_a(256), seen_b(256), seen_both(65536);
-    std::size_t distinct_a = 0, distinct_b = 0, joint = 0;
-    for (std::size_t r = 0; r < n; ++r) {
-      const unsigned x = records.at(r, a.start);
-      const unsigned y = records.at(r, b.start);
-      distinct_a += !seen_a[x];
-      distinct_b += !seen_b[y];
-      joint += !seen_both[x << 8 | y];
-      seen_a[x] = seen_b[y] = seen_both[x << 8 | y] = true;
-    }
+    const std::size_t distinct_a = columns[a.start].distinct;
+    const std::size_t distinct_b = columns[b.start].distinct;
+    const std::size_t joint = distinct_pairs(records, a.start, b.start);
     // Independent bytes meet in about every pairing the records leave
     // room for; the bytes of one number pair up far fewer ways.
     const std::size_t room = std::min(n, distinct_a * distinct_b);

@@ -85,8 +85,12 @@ std::optional<field> float_at(const record_view& records, std::span<const column
                               usual_order usual) {
   for (const bool big : byte_orders) {
     const number_span at{start, size, big};
-    // Values that vary do so in the high bits of the mantissa.
-    if (columns[big ? start + 1 : start + size - 2].constant()) continue;
+    // Values that vary do so in the high bits of the mantissa; a double of
+    // small spread about its mean, in the byte below them.
+    const bool high_mantissa_varies =
+        !columns[big ? start + 1 : start + size - 2].constant() ||
+        (size == 8 && !columns[big ? start + 2 : start + 5].constant());
+    if (!high_mantissa_varies) continue;
     if (!reads_as_float(records, at)) continue;
     // Where most numbers of the record are big-endian, a little-endian
     // float loses to a big-endian one that starts at its exponent.
@@ -252,6 +256,11 @@ bool float_or_time_within(const record_view& records, std::span<const column_sta
   return false;
 }
 
+// A counter starts inside the integer at `at`, which does not itself step
+// evenly: the integer would join a count to the bytes of another field.
+bool counter_within(const record_view& records, std::span<const column_stats> columns,
+                    const number_span& at);
+
 // A number starts inside a run of constant bytes at `at`: an aligned one
 // whose low bytes are zero in every record, or a big-endian double whose
 // sign and exponent stay the same and whose mantissa varies right after.
@@ -269,7 +278,8 @@ std::optional<field> whole_number_at(const record_view& records,
     for (const bool big : byte_orders) {
       const number_span at{start, size, big};
       if ((zero_topped(columns, at) || constant_bottomed(columns, at)) &&
-          !float_or_time_within(records, columns, start, start + size, usual))
+          !float_or_time_within(records, columns, start, start + size, usual) &&
+          !counter_within(records, columns, at))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -323,12 +333,21 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
       if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size) &&
           !aligned_float_or_time_within(records, columns, start, size, end, usual) &&
+          !counter_within(records, columns, number_span{start, size, big}) &&
           !(usual != usual_order::unknown && big != (usual == usual_order::big) &&
             usual_order_next(records, columns, start, size, end, usual)))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
   return std::nullopt;
+}
+
+bool counter_within(const record_view& records, std::span<const column_stats> columns,
+                    const number_span& at) {
+  if (steps_evenly(records, at)) return false;
+  for (std::size_t s = at.start + 1; s < at.start + at.size; ++s)
+    if (!columns[s].constant() && counter_at(records, columns, s, columns.size())) return true;
+  return false;
 }
 
 bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,

@@ -94,4 +94,15 @@ bool moves_as_signal(const column_stats& c) {
   return c.fullness >= 0.5 && c.mean_step * 8 < static_cast<double>(c.high - c.low);
 }
 
+std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_t b) {
+  std::vector<bool> seen(65536);
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const unsigned pair = static_cast<unsigned>(records.at(i, a)) << 8 | records.at(i, b);
+    pairs += !seen[pair];
+    seen[pair] = true;
+  }
+  return pairs;
+}
+
 }  // namespace recpeek

@@ -56,4 +56,9 @@ std::vector<column_stats> column_statistics(const record_view& records);
 // a sample of a signal, a number of its own.
 bool moves_as_signal(const column_stats& c);
 
+// How many distinct pairs the bytes of columns `a` and `b` form over the
+// records: independent bytes meet in about every pairing there is room
+// for, the bytes of one number in far fewer.
+std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_t b);
+
 }  // namespace recpeek

@@ -60,6 +60,20 @@ std::size_t significant_digits(const char* begin, const char* end) {
   return digits;
 }
 
+// The top varying byte and the one below it meet in about every pairing
+// of their values, where the records are many enough to show it: the
+// bytes of two fields side by side. Values that run through several top
+// bytes pair each with few of the byte below, or with any.
+bool independent_top(const record_view& records, std::span<const column_stats> columns,
+                     const number_span& at, std::size_t top) {
+  const std::size_t high = column_of(at, top);
+  const std::size_t below = column_of(at, top - 1);
+  const std::size_t room = std::size_t{columns[high].distinct} * columns[below].distinct;
+  constexpr double any_value = 0.8;
+  if (room < 4 || room * 4 > records.count() || columns[below].fullness >= any_value) return false;
+  return distinct_pairs(records, high, below) * 10 >= room * 9;
+}
+
 }  // namespace
 
 std::optional<std::size_t> integer_extent(const record_view& records,
@@ -90,6 +104,7 @@ std::optional<std::size_t> integer_extent(const record_view& records,
   // stand out from the noise.
   const double margin = std::max(0.1, 1.0 / std::sqrt(static_cast<double>(records.count())));
   if (columns[column_of(at, top)].fullness > lowest - margin) return std::nullopt;
+  if (independent_top(records, columns, at, top)) return std::nullopt;
   const std::size_t needed = sign_copied ? at.size : top + 1;
   return needed;
 }

@@ -213,16 +213,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "0:1:u8:enum,1:7:const:-,8:8:u64le:flags,16:8:const:-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The high byte of a count walking through punctuation is still the count's.
 INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
-                         ::testing::Values(layout_case{
-                             "count_carrying_into_printable_bytes", 16,
-                             [](records& r, draw& d, std::size_t i) {
-                               r.number(10000 + 7 * i, 4);
-                               r.text(d.name(10), 10, '\0');
-                               r.number(d.below(1000), 2);
-                             },
-                             "0:2:u16le:counter,2:2:const:-,4:10:text:-,14:2:u16le:-"}),
+                         ::testing::Values(
+                             // The high byte of a count walking through punctuation is still the
+                             // count's.
+                             layout_case{"count_carrying_into_printable_bytes", 16,
+                                         [](records& r, draw& d, std::size_t i) {
+                                           r.number(10000 + 7 * i, 4);
+                                           r.text(d.name(10), 10, '\0');
+                                           r.number(d.below(1000), 2);
+                                         },
+                                         "0:2:u16le:counter,2:2:const:-,4:10:text:-,14:2:u16le:-"},
+                             // A quantity, a count and padding read together as one block address.
+                             layout_case{"count_after_a_quantity_is_its_own", 8,
+                                         [](records& r, draw& d, std::size_t i) {
+                                           r.number(d.engine() >> 8, 4, true);
+                                           r.number(3 * i, 2, true);
+                                           r.number(0, 2);
+                                         },
+                                         "0:4:u32be:-,4:2:u16be:counter,6:2:const:-"},
+                             // A reading that keeps close to its mean leaves the top bits of the
+                             // mantissa as they are: the double still reads whole.
+                             layout_case{"double_of_small_spread", 8,
+                                         [](records& r, draw& d, std::size_t) {
+                                           r.f64(20.0 + static_cast<double>(d.below(500)) / 1000.0);
+                                         },
+                                         "0:8:f64le:-"},
+                             // Two small codes meet in every pairing of their values: no
+                             // number joins them, to each other or to the quantity before.
+                             layout_case{"codes_meeting_in_every_pairing_stay_apart", 4,
+                                         [](records& r, draw& d, std::size_t) {
+                                           r.number(d.below(6000), 2);
+                                           r.number(d.below(24), 1);
+                                           r.number(1 + d.below(3), 1);
+                                         },
+                                         "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two small codes beside a sum read big-endian as dates in range, but step
