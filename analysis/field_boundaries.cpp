@@ -256,11 +256,6 @@ bool float_or_time_within(const record_view& records, std::span<const column_sta
   return false;
 }
 
-// A counter starts inside the integer at `at`, which does not itself step
-// evenly: the integer would join a count to the bytes of another field.
-bool counter_within(const record_view& records, std::span<const column_stats> columns,
-                    const number_span& at);
-
 // A number starts inside a run of constant bytes at `at`: an aligned one
 // whose low bytes are zero in every record, or a big-endian double whose
 // sign and exponent stay the same and whose mantissa varies right after.
@@ -278,8 +273,7 @@ std::optional<field> whole_number_at(const record_view& records,
     for (const bool big : byte_orders) {
       const number_span at{start, size, big};
       if ((zero_topped(columns, at) || constant_bottomed(columns, at)) &&
-          !float_or_time_within(records, columns, start, start + size, usual) &&
-          !counter_within(records, columns, at))
+          !float_or_time_within(records, columns, start, start + size, usual))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -333,21 +327,12 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
       if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size) &&
           !aligned_float_or_time_within(records, columns, start, size, end, usual) &&
-          !counter_within(records, columns, number_span{start, size, big}) &&
           !(usual != usual_order::unknown && big != (usual == usual_order::big) &&
             usual_order_next(records, columns, start, size, end, usual)))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
   return std::nullopt;
-}
-
-bool counter_within(const record_view& records, std::span<const column_stats> columns,
-                    const number_span& at) {
-  if (steps_evenly(records, at)) return false;
-  for (std::size_t s = at.start + 1; s < at.start + at.size; ++s)
-    if (!columns[s].constant() && counter_at(records, columns, s, columns.size())) return true;
-  return false;
 }
 
 bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,

@@ -224,14 +224,6 @@ INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
                                            r.number(d.below(1000), 2);
                                          },
                                          "0:2:u16le:counter,2:2:const:-,4:10:text:-,14:2:u16le:-"},
-                             // A quantity, a count and padding read together as one block address.
-                             layout_case{"count_after_a_quantity_is_its_own", 8,
-                                         [](records& r, draw& d, std::size_t i) {
-                                           r.number(d.engine() >> 8, 4, true);
-                                           r.number(3 * i, 2, true);
-                                           r.number(0, 2);
-                                         },
-                                         "0:4:u32be:-,4:2:u16be:counter,6:2:const:-"},
                              // A reading that keeps close to its mean leaves the top bits of the
                              // mantissa as they are: the double still reads whole.
                              layout_case{"double_of_small_spread", 8,
