@@ -1,5 +1,8 @@
 #include "analysis/field_bytes.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace recpeek {
 namespace {
 
@@ -66,7 +69,67 @@ void join_opaque_bytes(std::vector<field>& fields, std::span<const column_stats>
   }
 }
 
+// Whether each value of one column goes with one value of the other, over
+// records enough that independent bytes would meet in more pairings.
+bool one_determines_other(const record_view& records, std::span<const column_stats> columns,
+                          std::size_t a, std::size_t b) {
+  const std::size_t distinct_a = columns[a].distinct;
+  const std::size_t distinct_b = columns[b].distinct;
+  if (records.count() < 2 * distinct_a * distinct_b) return false;
+  return distinct_pairs(records, a, b) == std::max(distinct_a, distinct_b);
+}
+
+// Numbers are at most this wide; a run of bytes wider than it that holds
+// one value in lockstep is an identifier.
+constexpr std::size_t widest_number = 8;
+
 }  // namespace
+
+void join_lockstep_runs(std::vector<field>& fields, const record_view& records,
+                        std::span<const column_stats> columns) {
+  std::vector<field> joined;
+  std::size_t i = 0;
+  while (i < fields.size()) {
+    // The run ends after the last varying column in lockstep, which may lie
+    // inside a field: a number read across the end of an identifier.
+    std::size_t end = fields[i].start;
+    std::optional<std::size_t> previous;
+    std::size_t covered = 0;  // fields the run reaches into
+    for (std::size_t k = i; k < fields.size() && fields[k].type != field_type::text; ++k) {
+      bool lockstep = true;
+      std::size_t c = fields[k].start;
+      for (; c < fields[k].start + fields[k].size; ++c) {
+        if (columns[c].constant()) continue;
+        if (previous && !one_determines_other(records, columns, *previous, c)) {
+          lockstep = false;
+          break;
+        }
+        previous = c;
+        end = c + 1;
+      }
+      if (end > fields[k].start) covered = k + 1 - i;
+      if (!lockstep) break;
+    }
+    if (covered < 2 || fields[i].type == field_type::constant ||
+        end - fields[i].start <= widest_number) {
+      joined.push_back(fields[i]);
+      ++i;
+      continue;
+    }
+    joined.push_back(
+        field{fields[i].start, end - fields[i].start, field_type::bytes, field_role::none});
+    i += covered;
+    // What is left of a field cut by the run's end is no number, and one
+    // run with the opaque bytes after it.
+    const field& last = fields[i - 1];
+    if (last.start + last.size > end) {
+      std::size_t rest = last.start + last.size - end;
+      if (i < fields.size() && fields[i].type == field_type::bytes) rest += fields[i++].size;
+      joined.push_back(field{end, rest, field_type::bytes, field_role::none});
+    }
+  }
+  fields = std::move(joined);
+}
 
 void join_single_bytes(std::vector<field>& fields, std::span<const column_stats> columns) {
   join_byte_arrays(fields, columns);

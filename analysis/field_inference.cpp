@@ -175,6 +175,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   join_flag_words(layout.fields, records);
   layout.fields = merged_constants(layout.fields);
   join_single_bytes(layout.fields, columns);
+  join_lockstep_runs(layout.fields, records, columns);
   join_dependent_bytes(layout.fields, records, columns);
   for (field& f : layout.fields) {
     f.type = signedness_of(records, f);

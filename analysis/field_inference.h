@@ -40,7 +40,9 @@
 //   cleared independently (field_bits), and two bytes whose values pair up
 //   in few ways are one number; four or more small bytes in a row (not
 //   samples of signals, which take many values in small steps), or bytes
-//   that take any value and jump about, are one run of bytes.
+//   that take any value and jump about, are one run of bytes; so are
+//   fields side by side, wider together than any number, whose bytes
+//   change in lockstep (an identifier of few values).
 // - An integer is signed where its values read signed lie round zero
 //   (field_types); its role is counter, flags, enum or none (field_roles).
 // Records of zero bytes that end the data are left out, and only the first

@@ -124,12 +124,9 @@ std::vector<field> find_text_fields(const record_view& records,
     // alignment are as likely the padding before the next field.
     std::size_t last = end;
     while (last > start && columns[last - 1].constant()) --last;
-    std::size_t spaces = 0, zeros = 0;
-    for (std::size_t k = start; k < last; ++k) {
-      spaces += columns[k].spaces;
-      zeros += columns[k].zeros;
-    }
-    const bool space_padded = spaces > zeros;
+    // The last string of the run decides its padding: the strings before
+    // it may be padded otherwise.
+    const bool space_padded = last > start && columns[last - 1].spaces > columns[last - 1].zeros;
     std::size_t stop = last;
     const auto padding = [&](const column_stats& col) {
       return space_padded ? col.spaces == n : col.zeros == n;

@@ -239,7 +239,30 @@ INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
                                            r.number(d.below(24), 1);
                                            r.number(1 + d.below(3), 1);
                                          },
-                                         "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"}),
+                                         "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"},
+                             // An identifier of two values reads in pieces as numbers that
+                             // change in lockstep; it is one run, cut from the random one
+                             // beside it.
+                             layout_case{"identifier_of_few_values_beside_a_random_one", 32,
+                                         [](records& r, draw& d, std::size_t) {
+                                           const std::uint64_t kinds[2][2] = {
+                                               {0x11d2f81fc12a7328, 0x3bc93ec9a0004bba},
+                                               {0x477284830fc63daf, 0xe47d47d8693d798e}};
+                                           const auto& kind = kinds[d.below(2)];
+                                           r.number(kind[0], 8);
+                                           r.number(kind[1], 8);
+                                           for (int k = 0; k < 4; ++k) r.number(d.engine(), 4);
+                                         },
+                                         "0:16:bytes:-,16:16:bytes:-"},
+                             // The NULs of the first string do not make the second, padded with
+                             // spaces, end where its longest word does.
+                             layout_case{"space_padded_text_after_a_nul_padded_one", 24,
+                                         [](records& r, draw& d, std::size_t i) {
+                                           r.text(d.name(12), 12, '\0');
+                                           r.text(d.word(), 10, ' ');
+                                           r.number(1000 + 3 * i, 2);
+                                         },
+                                         "0:12:text:-,12:10:text:-,22:2:u16le:counter"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two small codes beside a sum read big-endian as dates in range, but step
