@@ -10,8 +10,10 @@
 // - Text is a run of columns of characters and NUL or space padding
 //   (field_text), cut where strings restart after padding in many records,
 //   where padding starts before a right-justified number (spaces before a
-//   character that never changes are that number's own shape), and where
-//   the characters change from letters to digits; it keeps its own
+//   character that never changes are that number's own shape), where the
+//   characters change from letters to digits, and where a date of eight
+//   digits (year, month, day) starts and ends; never after spaces alone,
+//   which are the padding of a right-justified number. It keeps its own
 //   padding, but fewer than eight NULs at its end are the padding before
 //   the next field.
 // - Between texts, each position reads as the widest number that fits

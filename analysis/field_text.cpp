@@ -67,9 +67,33 @@ bool changes_class(const column_stats& before, const column_stats& after, std::s
   return (wordy(before) && numeric_only(after)) || (numeric_only(before) && wordy(after));
 }
 
+bool is_digit(unsigned char b) {
+  return b >= '0' && b <= '9';
+}
+
+// Whether the eight characters from `column` are a calendar date, year
+// first (19991231), in every record. Dates are written in one field, but
+// their month and day, of few values, would read as numbers of their own.
+bool reads_as_date(const record_view& records, std::span<const column_stats> columns,
+                   std::size_t column) {
+  constexpr std::size_t size = 8;
+  bool varies = false;
+  for (std::size_t k = column; k < column + size; ++k) varies = varies || !columns[k].constant();
+  if (!varies) return false;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const unsigned char* s = records.record(i) + column;
+    for (std::size_t k = 0; k < size; ++k)
+      if (!is_digit(s[k])) return false;
+    const int month = (s[4] - '0') * 10 + (s[5] - '0');
+    const int day = (s[6] - '0') * 10 + (s[7] - '0');
+    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  }
+  return true;
+}
+
 // Cuts [start, end) where strings start after padding, or padding before a
 // number starts after a full field, in many records, more than at the
-// columns around; and where letters give way to digits or back.
+// columns around; where letters give way to digits or back; and round dates.
 void split_into_fields(const record_view& records, std::span<const column_stats> columns,
                        std::size_t start, std::size_t end, std::vector<field>& out) {
   std::vector<double> restart(end - start, 0.0);
@@ -82,13 +106,33 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
       restart[c - start] = restarts(records, c);
     padding[c - start] = right_justified_starts(records, c, end);
   }
+  // Dates cut where they start and end, left to right.
+  std::vector<bool> date_edge(end - start + 1, false);
+  for (std::size_t c = start; c + 8 <= end;) {
+    if (!reads_as_date(records, columns, c)) {
+      ++c;
+      continue;
+    }
+    date_edge[c - start] = date_edge[c + 8 - start] = true;
+    c += 8;
+  }
+  // A field holds characters in most records somewhere: the spaces before
+  // a right-justified number, where its digits start at a column that
+  // shifts with their count, are no field of their own.
+  const auto blank = [&](std::size_t column) {
+    return columns[column].spaces * 2 >= records.count();
+  };
   std::size_t from = start;
+  bool characters = false;  // whether [from, c) holds them
   for (std::size_t c = start + 1; c < end; ++c) {
-    if (!peaks(restart, c - start) && !peaks(padding, c - start) &&
+    characters = characters || !blank(c - 1);
+    if (!characters) continue;
+    if (!peaks(restart, c - start) && !peaks(padding, c - start) && !date_edge[c - start] &&
         !changes_class(columns[c - 1], columns[c], records.count()))
       continue;
     out.push_back(field{from, c - from, field_type::text, field_role::none});
     from = c;
+    characters = false;
   }
   out.push_back(field{from, end - from, field_type::text, field_role::none});
 }

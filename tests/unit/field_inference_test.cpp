@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -262,7 +263,28 @@ INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
                                            r.text(d.word(), 10, ' ');
                                            r.number(1000 + 3 * i, 2);
                                          },
-                                         "0:12:text:-,12:10:text:-,22:2:u16le:counter"}),
+                                         "0:12:text:-,12:10:text:-,22:2:u16le:counter"},
+                             // Digits side by side: a count, two dates and a price, as a table
+                             // of characters writes them. Month and day are no fields of their
+                             // own.
+                             layout_case{"dates_between_numbers_written_out", 31,
+                                         [](records& r, draw& d, std::size_t i) {
+                                           const auto date = [&d] {
+                                             char s[9];
+                                             std::snprintf(s, sizeof s, "%04d%02d%02d",
+                                                           static_cast<int>(1990 + d.below(35)),
+                                                           static_cast<int>(1 + d.below(12)),
+                                                           static_cast<int>(1 + d.below(28)));
+                                             return std::string(s);
+                                           };
+                                           char price[10];
+                                           std::snprintf(price, sizeof price, "%9.2f", d.price());
+                                           r.text(std::to_string(100000 + 7 * i), 6, ' ');
+                                           r.text(date(), 8, ' ');
+                                           r.text(date(), 8, ' ');
+                                           r.text(price, 9, ' ');
+                                         },
+                                         "0:6:text:-,6:8:text:-,14:8:text:-,22:9:text:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two small codes beside a sum read big-endian as dates in range, but step
