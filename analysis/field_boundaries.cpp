@@ -343,19 +343,30 @@ bool number_inside_constant(const record_view& records, std::span<const column_s
   return f && f->size == 8 && is_float(f->type) && is_big_endian(f->type);
 }
 
-// A big-endian counter whose top bytes stay the same in this file: those
-// bytes as a constant, before the narrowest counter that holds the bytes
-// that vary.
+// An integer whose top bytes stay the same in this file: those bytes as a
+// constant, beside the narrowest integer that holds the bytes that vary.
+// Read wider, the integer could not be told from a narrower one and the
+// padding after it (before it, big-endian).
 std::vector<field> without_constant_top(std::span<const column_stats> columns, const field& f) {
-  if (f.role != field_role::counter || f.size < 2 || !is_big_endian(f.type)) return {f};
-  const std::size_t end = f.start + f.size;
-  std::size_t first = f.start;
-  while (first < end && columns[first].constant()) ++first;
+  // A time is read whole: its width goes with its unit.
+  if (f.size < 2 || numeric_size(f.type) == 0 || is_float(f.type) || f.role == field_role::time)
+    return {f};
+  const bool big = is_big_endian(f.type);
+  const auto column = [&](std::size_t k) -> const column_stats& {
+    return columns[big ? f.start + f.size - 1 - k : f.start + k];
+  };
+  std::size_t varying = f.size;
+  while (varying > 0 && column(varying - 1).constant()) --varying;
   std::size_t size = 1;
-  while (size < end - first) size *= 2;
+  while (size < varying) size *= 2;
   if (size >= f.size) return {f};
-  return {field{f.start, f.size - size, field_type::constant, field_role::none},
-          field{end - size, size, integer_type(size, true, false), field_role::counter}};
+  field low = f;
+  low.size = size;
+  low.type = integer_type(size, big, false);
+  if (!big)
+    return {low, field{f.start + size, f.size - size, field_type::constant, field_role::none}};
+  low.start = f.start + f.size - size;
+  return {field{f.start, f.size - size, field_type::constant, field_role::none}, low};
 }
 
 }  // namespace

@@ -35,9 +35,9 @@
 //   numbers of the record have; in the second, a number of the other
 //   order that overlaps one of that order a byte further on loses. A float's exponent that reads as characters
 //   beside a text goes back to the float.
-// - Integers are as wide as the bytes that vary need: high bytes constant
-//   in this file are answered as a constant beside a narrower integer
-//   (a big-endian counter's too).
+// - Integers but times are as wide as the bytes that vary need: high bytes
+//   constant in this file are answered as a constant beside a narrower
+//   integer, in either byte order.
 // - Flag words are joined whole where the bits of their bytes are set and
 //   cleared independently (field_bits), and two bytes whose values pair up
 //   in few ways are one number; four or more small bytes in a row (not

@@ -147,6 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     r.number(d.engine(), 4);
                                   },
                                   "0:2:u16le:counter,2:2:const:-,4:4:bytes:-"},
+                      // A quantity of four bytes that take any value, then padding: read
+                      // as eight bytes it could not be told from the two fields.
+                      layout_case{"wide_quantity_then_padding", 16,
+                                  [](records& r, draw& d, std::size_t) {
+                                    r.number(d.engine(), 4);
+                                    r.number(0, 4);
+                                    r.f64(d.price());
+                                  },
+                                  "0:4:u32le:-,4:4:const:-,8:8:f64le:-"},
                       layout_case{"flags_and_float", 8,
                                   [](records& r, draw& d, std::size_t) {
                                     r.number((d.below(2) ? 0x01 : 0) | (d.below(2) ? 0x08 : 0) |
@@ -187,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       r.number(d.below(30000), 2);
                       r.number(0, 2);
                     },
-                    "0:4:u32le:time,4:4:u32le:-"},
+                    "0:4:u32le:time,4:2:u16le:-,6:2:const:-"},
         layout_case{"big_endian_counter_under_zeros", 8,
                     [](records& r, draw& d, std::size_t i) {
                       r.number(5 * i, 4, true);
