@@ -224,6 +224,10 @@ bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
   if (k * 2 < at.size || k == at.size) return false;
   // Read the other way round the top varying byte would be the low one.
   if (column(k - 1).fullness > column(0).fullness + 0.05) return false;
+  // Big-endian, the top of a range that is no power of 256 may take few
+  // values after the zeros: a byte of its own there would follow bytes
+  // that never change, where nothing needs padding.
+  if (at.big_endian && k + 1 < at.size && !column(k).constant()) ++k;
   for (std::size_t i = k; i < at.size; ++i)
     if (!column(i).constant() || column(i).low != 0) return false;
   return true;

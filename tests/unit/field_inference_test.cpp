@@ -156,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     r.f64(d.price());
                                   },
                                   "0:4:u32le:-,4:4:const:-,8:8:f64le:-"},
+                      // Big-endian, the top byte of a range that is no power of 256
+                      // takes few values after the zeros: still the same number.
+                      layout_case{"big_endian_quantity_of_ten_digits", 16,
+                                  [](records& r, draw& d, std::size_t) {
+                                    r.number(d.engine() * 2 + d.below(2), 8, true);
+                                    r.f64(d.price(), true);
+                                  },
+                                  "0:8:u64be:-,8:8:f64be:-"},
                       layout_case{"flags_and_float", 8,
                                   [](records& r, draw& d, std::size_t) {
                                     r.number((d.below(2) ? 0x01 : 0) | (d.below(2) ? 0x08 : 0) |
