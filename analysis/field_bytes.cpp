@@ -79,6 +79,13 @@ bool one_determines_other(const record_view& records, std::span<const column_sta
   return distinct_pairs(records, a, b) == std::max(distinct_a, distinct_b);
 }
 
+// Text of a few bytes among the bytes of an identifier may be bytes that
+// happen to be printable; a longer one is a string, no part of a run.
+bool is_string(const field& f) {
+  constexpr std::size_t shortest_string = 4;
+  return f.type == field_type::text && f.size >= shortest_string;
+}
+
 // Numbers are at most this wide; a run of bytes wider than it that holds
 // one value in lockstep is an identifier.
 constexpr std::size_t widest_number = 8;
@@ -95,7 +102,7 @@ void join_lockstep_runs(std::vector<field>& fields, const record_view& records,
     std::size_t end = fields[i].start;
     std::optional<std::size_t> previous;
     std::size_t covered = 0;  // fields the run reaches into
-    for (std::size_t k = i; k < fields.size() && fields[k].type != field_type::text; ++k) {
+    for (std::size_t k = i; k < fields.size() && !is_string(fields[k]); ++k) {
       bool lockstep = true;
       std::size_t c = fields[k].start;
       for (; c < fields[k].start + fields[k].size; ++c) {

@@ -20,7 +20,7 @@ void join_single_bytes(std::vector<field>& fields, std::span<const column_stats>
 // Fields side by side whose varying bytes each go with one value of the
 // next, together wider than any number, as one run of bytes: an
 // identifier that takes few values (a type code of 16 bytes), read in
-// pieces as numbers that change in lockstep.
+// pieces as numbers, or as text of a few bytes, that change in lockstep.
 void join_lockstep_runs(std::vector<field>& fields, const record_view& records,
                         std::span<const column_stats> columns);
 

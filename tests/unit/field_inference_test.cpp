@@ -259,12 +259,12 @@ INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
                                          },
                                          "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"},
                              // An identifier of two values reads in pieces as numbers that
-                             // change in lockstep; it is one run, cut from the random one
-                             // beside it.
+                             // change in lockstep, and two of its bytes as characters; it is
+                             // one run, cut from the random one beside it.
                              layout_case{"identifier_of_few_values_beside_a_random_one", 32,
                                          [](records& r, draw& d, std::size_t) {
                                            const std::uint64_t kinds[2][2] = {
-                                               {0x11d2f81fc12a7328, 0x3bc93ec9a0004bba},
+                                               {0x11d2f81fc12a7328, 0x3bc93ec9a0684bba},
                                                {0x477284830fc63daf, 0xe47d47d8693d798e}};
                                            const auto& kind = kinds[d.below(2)];
                                            r.number(kind[0], 8);
