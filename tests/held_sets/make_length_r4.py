@@ -14,22 +14,17 @@ import glob
 import os
 import random
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "native"))
+from command import run  # noqa: E402
 import media  # noqa: E402
 import plan  # noqa: E402
 import reports  # noqa: E402
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "native")
 
-
-def run(args, cwd, stdin=None):
-    done = subprocess.run(args, cwd=cwd, input=stdin, capture_output=True, text=True)
-    if done.returncode != 0:
-        raise RuntimeError(f"{' '.join(args)}: {(done.stderr or done.stdout).strip()[-300:]}")
 
 
 class Set:

@@ -16,12 +16,12 @@ read back by its manifest fields (native/check.py) before it is kept.
 import argparse
 import os
 import random
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "native"))
 import check  # noqa: E402
+from command import run  # noqa: E402
 import plan  # noqa: E402
 import sources  # noqa: E402
 
@@ -31,12 +31,6 @@ SIGNED = ["i8", "i16", "i32", "i64", "f32", "f64"]
 MAKERS = ["pascal"] * 20 + ["ada"] * 16 + ["fortran"] * 20 + ["cobol"] * 18 + ["java"] * 16 + \
     ["tcl"] * 15 + ["rust"] * 15
 
-
-def run(args, cwd, stdin=None):
-    done = subprocess.run(args, cwd=cwd, input=stdin, capture_output=True, text=True)
-    if done.returncode != 0:
-        raise RuntimeError(f"{' '.join(args)}: {(done.stderr or done.stdout).strip()[-300:]}")
-    return done.stdout
 
 
 def suffix(type_, big):
