@@ -153,6 +153,14 @@ double code_length_model::column_bits(const columns& counted, std::size_t column
   return std::log2(3.0) + std::min(foreseen, counted.plain[column]);
 }
 
+// Judging an end costs a pass over the columns: the number of ends is
+// bounded so that the passes cost less than counting the bytes.
+std::size_t code_length_model::end_choices(std::size_t records, std::size_t bytes,
+                                           std::size_t lag) {
+  return std::clamp<std::size_t>(std::min(records / records_per_end, bytes / (32 * lag)), 1,
+                                 most_ends);
+}
+
 record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset) {
   return records_foreseen(lag, std::span(&length, 1), offset).front();
 }
@@ -169,10 +177,7 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   // the choice; the bytes after the end are coded byte by byte. Few
   // records leave one end, the last.
   const std::size_t records = (last - first) / lag;
-  // Judging an end costs a pass over the columns: the number of ends is
-  // bounded so that the passes cost less than counting the bytes.
-  const std::size_t ends =
-      std::clamp<std::size_t>(std::min(records / records_per_end, n / (32 * lag)), 1, most_ends);
+  const std::size_t ends = end_choices(records, n, lag);
   std::vector<std::size_t> end_at(ends);
   for (std::size_t k = 0; k < ends; ++k)
     end_at[k] = k + 1 == ends ? last : first + (records * (k + 1) / ends) * lag;
@@ -196,6 +201,9 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
       if (k + 1 < ends) at_end = counted_;
     }
   }
+  // Data that no records explain (random bytes) codes shortest with the
+  // fewest records in columns: records end early only where they save.
+  if (best_bits >= plain_prefix_[n] - plain_prefix_[first]) end = last;
   const columns& chosen = end == last ? counted_ : at_end;
   const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
   // Longest first, each folded from the shortest multiple of it folded

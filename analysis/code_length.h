@@ -58,6 +58,11 @@ class code_length_model {
   // record before, or, where content repeats, its period).
   record_code records_of(std::size_t length, std::size_t lag, std::size_t offset);
 
+  // How many points the records of `lag` bytes may end at, for `records`
+  // of them after the first in `bytes` of data: evenly spread, the last
+  // the end of the last record.
+  static std::size_t end_choices(std::size_t records, std::size_t bytes, std::size_t lag);
+
   // The same for each of `lengths`, divisors of `lag`, all over the same
   // bytes (those from the first `lag` bytes of records on), from one count.
   std::vector<record_code> records_foreseen(std::size_t lag, std::span<const std::size_t> lengths,
