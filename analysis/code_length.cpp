@@ -99,11 +99,9 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
   }
 }
 
-void code_length_model::count_columns(columns& counted, std::size_t length, std::size_t lag,
-                                      std::size_t begin, std::size_t end) const {
-  counted.length = length;
-  counted.counts.assign(length * stride, 0);
-  counted.plain.assign(length, 0.0);
+void code_length_model::count_columns(columns& counted, std::size_t lag, std::size_t begin,
+                                      std::size_t end) const {
+  const std::size_t length = counted.length;
   std::size_t column = begin % length;
   for (std::size_t i = begin; i < end; column = 0) {
     const std::size_t stop = std::min(end, i + (length - column));
@@ -155,6 +153,14 @@ double code_length_model::column_bits(const columns& counted, std::size_t column
   return std::log2(3.0) + std::min(foreseen, counted.plain[column]);
 }
 
+// Judging an end costs a pass over the columns: the number of ends is
+// bounded so that the passes cost less than counting the bytes.
+std::size_t code_length_model::end_choices(std::size_t records, std::size_t bytes,
+                                           std::size_t lag) {
+  return std::clamp<std::size_t>(std::min(records / records_per_end, bytes / (32 * lag)), 1,
+                                 most_ends);
+}
+
 record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset) {
   return records_foreseen(lag, std::span(&length, 1), offset).front();
 }
@@ -163,9 +169,42 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
                                                              std::size_t offset) {
   const std::size_t n = data_.size();
-  const std::size_t end = whole_ ? offset + (n - offset) / lag * lag : n;
-  const std::size_t first = std::min(offset + lag, end);
-  count_columns(counted_, lag, lag, first, end);
+  const std::size_t last = whole_ ? offset + (n - offset) / lag * lag : n;
+  const std::size_t first = std::min(offset + lag, last);
+  // The records may stop before the data does (a table, then its strings):
+  // each hypothesis also chooses where its records end, among `ends`
+  // evenly spread whole-record points, and pays log2 of their number for
+  // the choice; the bytes after the end are coded byte by byte. Few
+  // records leave one end, the last.
+  const std::size_t records = (last - first) / lag;
+  const std::size_t ends = end_choices(records, n, lag);
+  std::vector<std::size_t> end_at(ends);
+  for (std::size_t k = 0; k < ends; ++k)
+    end_at[k] = k + 1 == ends ? last : first + (records * (k + 1) / ends) * lag;
+  // The end is chosen once, by the records of `lag` bytes themselves, and
+  // every length is coded over the same bytes up to it.
+  counted_.length = lag;
+  counted_.counts.assign(lag * stride, 0);
+  counted_.plain.assign(lag, 0.0);
+  const double choosing_end = std::log2(static_cast<double>(ends));
+  columns at_end;
+  double best_bits = 0;
+  std::size_t end = last;
+  for (std::size_t k = 0, begin = first; k < ends; begin = end_at[k], ++k) {
+    count_columns(counted_, lag, begin, end_at[k]);
+    double bits = plain_prefix_[n] - plain_prefix_[end_at[k]];
+    bool predicted = false;
+    for (std::size_t c = 0; c < lag; ++c) bits += column_bits(counted_, c, predicted);
+    if (k == 0 || bits < best_bits) {
+      best_bits = bits;
+      end = end_at[k];
+      if (k + 1 < ends) at_end = counted_;
+    }
+  }
+  // Data that no records explain (random bytes) codes shortest with the
+  // fewest records in columns: records end early only where they save.
+  if (best_bits >= plain_prefix_[n] - plain_prefix_[first]) end = last;
+  const columns& chosen = end == last ? counted_ : at_end;
   const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
   // Longest first, each folded from the shortest multiple of it folded
   // already: columns are positions mod the length, so a column of `length`
@@ -175,22 +214,13 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   std::vector<columns> folded;
   std::vector<record_code> codes;
   for (std::size_t length : order) {
-    const columns* from = &counted_;
+    const columns* from = &chosen;
     for (const columns& done : folded)
       if (done.length % length == 0 && done.length < from->length) from = &done;
-    columns merged;
-    merged.length = length;
-    merged.counts.assign(length * stride, 0);
-    merged.plain.assign(length, 0.0);
-    for (std::size_t c = 0, into = 0; c < from->length; ++c) {
-      std::uint32_t* to = &merged.counts[into * stride];
-      const std::uint32_t* part = &from->counts[c * stride];
-      for (std::size_t b = 0; b < stride; ++b) to[b] += part[b];
-      merged.plain[into] += from->plain[c];
-      if (++into == length) into = 0;
-    }
-    record_code code{length, offset, lag, 0.0, 0};
-    code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
+    columns merged = fold(*from, length);
+    record_code code{length, offset, lag, 0.0, 0, end};
+    code.bits = outside + choosing_end + naming_bits(length) +
+                (lag == length ? 1.0 : naming_bits(lag / length));
     for (std::size_t c = 0; c < length; ++c) {
       bool predicted = false;
       code.bits += column_bits(merged, c, predicted);
@@ -200,6 +230,21 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
     folded.push_back(std::move(merged));
   }
   return codes;
+}
+
+code_length_model::columns code_length_model::fold(const columns& from, std::size_t length) {
+  columns merged;
+  merged.length = length;
+  merged.counts.assign(length * stride, 0);
+  merged.plain.assign(length, 0.0);
+  for (std::size_t c = 0, into = 0; c < from.length; ++c) {
+    std::uint32_t* to = &merged.counts[into * stride];
+    const std::uint32_t* part = &from.counts[c * stride];
+    for (std::size_t b = 0; b < stride; ++b) to[b] += part[b];
+    merged.plain[into] += from.plain[c];
+    if (++into == length) into = 0;
+  }
+  return merged;
 }
 
 }  // namespace recpeek

@@ -19,13 +19,17 @@ struct record_code {
   double bits = 0;      // the whole data, the cost of naming the hypothesis included
   // Columns coded from the record before them rather than byte by byte.
   std::size_t predicted_columns = 0;
+  std::size_t end = 0;  // where the records stop; bytes after it are coded byte by byte
 };
 
 // Coding under one hypothesis (L, o), each byte foreseen from the byte P
 // bytes before it (P a multiple of L: the record before, or a period):
 // - the bytes before o + P (a header and the first P bytes of records) and
-//   any bytes after the last whole record in a whole file (a trailer) are
-//   coded byte by byte, each by its share of the data (order 0);
+//   any bytes after the last record (a trailer: the rest of a whole file
+//   after its last whole record, or whatever follows a table) are coded
+//   byte by byte, each by its share of the data (order 0); where the
+//   records end is part of the hypothesis, chosen among up to 16 evenly
+//   spread points for the shortest code, log2 of their number paid;
 // - every later byte belongs to a column, its place in the record, and each
 //   column is coded one way, whichever is shortest, log2 3 bits saying
 //   which: byte by byte as above; by its change from the byte P before; or
@@ -54,6 +58,11 @@ class code_length_model {
   // record before, or, where content repeats, its period).
   record_code records_of(std::size_t length, std::size_t lag, std::size_t offset);
 
+  // How many points the records of `lag` bytes may end at, for `records`
+  // of them after the first in `bytes` of data: evenly spread, the last
+  // the end of the last record.
+  static std::size_t end_choices(std::size_t records, std::size_t bytes, std::size_t lag);
+
   // The same for each of `lengths`, divisors of `lag`, all over the same
   // bytes (those from the first `lag` bytes of records on), from one count.
   std::vector<record_code> records_foreseen(std::size_t lag, std::span<const std::size_t> lengths,
@@ -68,8 +77,13 @@ class code_length_model {
     std::vector<std::uint32_t> counts;
     std::vector<double> plain;  // the column's bytes coded order 0
   };
-  void count_columns(columns& counted, std::size_t length, std::size_t lag, std::size_t begin,
-                     std::size_t end) const;
+  // Adds the bytes [begin, end) to the counts of `counted`'s columns.
+  void count_columns(columns& counted, std::size_t lag, std::size_t begin, std::size_t end) const;
+  static columns fold(const columns& from, std::size_t length);
+  // Where the records may end: one point for every this many records, at
+  // most this many points.
+  static constexpr std::size_t records_per_end = 4;
+  static constexpr std::size_t most_ends = 16;
   double adaptive_bits(const std::uint32_t* counts) const;
   double column_bits(const columns& counted, std::size_t column, bool& predicted) const;
 

@@ -9,6 +9,8 @@
 #include "analysis/field_roles.h"
 #include "analysis/field_text.h"
 #include "analysis/field_types.h"
+#include "analysis/record_extent.h"
+#include "viewer/view_state.h"
 
 namespace recpeek {
 namespace {
@@ -155,7 +157,9 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   layout.length = length;
   layout.offset = offset;
   if (length == 0) return layout;
-  const record_view records(data, length, offset, record_limit);
+  layout.end =
+      records_end(data, length, offset, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+  const record_view records(data.first(layout.end), length, offset, record_limit);
   // Nothing varies in a single record: it is all one constant.
   if (records.count() < 2) {
     const field_type type = records.count() == 1 ? field_type::constant : field_type::bytes;

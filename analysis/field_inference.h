@@ -33,8 +33,8 @@
 //   aligned quantity whose top bytes are zero; else a run of constant
 //   bytes; else one byte. A first reading gives the byte order most
 //   numbers of the record have; in the second, a number of the other
-//   order that overlaps one of that order a byte further on loses. A float's exponent that reads as characters
-//   beside a text goes back to the float.
+//   order that overlaps one of that order a byte further on loses. A float's exponent that reads as
+//   characters beside a text goes back to the float.
 // - Integers but times are as wide as the bytes that vary need: high bytes
 //   constant in this file are answered as a constant beside a narrower
 //   integer, in either byte order.
@@ -47,8 +47,10 @@
 //   change in lockstep (an identifier of few values).
 // - An integer is signed where its values read signed lie round zero
 //   (field_types); its role is counter, flags, enum or none (field_roles).
-// Records of zero bytes that end the data are left out, and only the first
-// records are read when there are very many.
+// Only the records are read: where other bytes follow a table (its
+// strings, an index) the records end before the data does
+// (analysis/record_extent.h). Records of zero bytes that end the data are
+// left out, and only the first records are read when there are very many.
 #pragma once
 
 #include <cstddef>

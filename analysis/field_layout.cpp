@@ -187,4 +187,13 @@ field_value decode_field(const field& f, std::span<const unsigned char> record) 
   return std::bit_cast<double>(raw);
 }
 
+std::span<const unsigned char> record_part(const field_layout& layout,
+                                           std::span<const unsigned char> data) {
+  return layout.end == 0 ? data : data.first(std::min(layout.end, data.size()));
+}
+
+bool records_end_early(const field_layout& layout, std::span<const unsigned char> data) {
+  return layout.end != 0 && layout.end + layout.length <= data.size();
+}
+
 }  // namespace recpeek

@@ -63,7 +63,18 @@ struct field_layout {
   std::size_t length = 0;  // record length
   std::size_t offset = 0;  // start of the first record in the data
   std::vector<field> fields;
+  // Where the records stop in the data inferred from: the end of its last
+  // whole record, or earlier where other bytes follow a table; 0: unknown,
+  // all of the data.
+  std::size_t end = 0;
 };
+
+// The part of `data` that holds the layout's records: up to its end where
+// that is known, else all of it.
+std::span<const unsigned char> record_part(const field_layout& layout,
+                                           std::span<const unsigned char> data);
+// Whether other bytes, a record or more of them, follow the records.
+bool records_end_early(const field_layout& layout, std::span<const unsigned char> data);
 
 // "const", "text", "u8", ..., "f64be", "bytes"; and back (nullopt for an
 // unknown name).

@@ -142,14 +142,23 @@ std::string kaitai_description(const field_layout& layout, std::span<const unsig
   if (!endian.empty()) text += "  endian: " + endian + "\n";
   text += "seq:\n";
   if (layout.offset > 0) text += "  - id: header\n    size: " + offset + "\n";
-  const std::string whole = layout.offset > 0 ? "(_io.size - " + offset + ")" : "_io.size";
-  text += "  - id: records\n    type: record\n    repeat: expr\n    repeat-expr: " + whole + " / " +
-          length + "\n";
-  text +=
-      "  - id: short_record\n    size-eos: true\n    doc: 'the bytes after the last whole "
-      "record'\n";
+  if (records_end_early(layout, data)) {
+    // A table followed by other bytes: as many records as it holds, then
+    // the rest.
+    text += "  - id: records\n    type: record\n    repeat: expr\n    repeat-expr: " +
+            std::to_string((layout.end - layout.offset) / layout.length) + "\n";
+    text += "  - id: rest\n    size-eos: true\n    doc: 'the bytes after the records'\n";
+  } else {
+    const std::string whole = layout.offset > 0 ? "(_io.size - " + offset + ")" : "_io.size";
+    text += "  - id: records\n    type: record\n    repeat: expr\n    repeat-expr: " + whole +
+            " / " + length + "\n";
+    text +=
+        "  - id: short_record\n    size-eos: true\n    doc: 'the bytes after the last whole "
+        "record'\n";
+  }
   text += "types:\n  record:\n    seq:\n";
-  for (const field& f : layout.fields) text += field_keys(f, layout, data);
+  const std::span<const unsigned char> records = record_part(layout, data);
+  for (const field& f : layout.fields) text += field_keys(f, layout, records);
   return text;
 }
 

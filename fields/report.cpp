@@ -87,11 +87,16 @@ std::string aligned(const std::vector<row>& rows) {
   return text;
 }
 
-std::string placement_line(const field_layout& layout, std::size_t records, std::size_t read) {
+std::string placement_line(const field_layout& layout, std::size_t records,
+                           std::span<const unsigned char> data) {
+  const std::string read = std::to_string(data.size()) + " bytes read";
   return "records of " + std::to_string(layout.length) + " bytes from offset " +
          std::to_string(layout.offset) + ": " + std::to_string(records) +
-         (records == 1 ? " whole record" : " whole records") + " in the " + std::to_string(read) +
-         " bytes read\n";
+         (records == 1 ? " whole record" : " whole records") +
+         (records_end_early(layout, data)
+              ? ", ending at byte " + std::to_string(layout.end) + " of the " + read
+              : " in the " + read) +
+         "\n";
 }
 
 }  // namespace
@@ -108,14 +113,15 @@ std::string fields_porcelain(const field_layout& layout) {
 std::string fields_table(const field_layout& layout, std::span<const unsigned char> data) {
   std::vector<row> rows{{"field", "start", "size", "type", "role", "values"}};
   std::size_t records = 0;
+  const std::span<const unsigned char> records_part = record_part(layout, data);
   for (const field& f : layout.fields) {
-    field_summary summary = summarize_field(f, data, layout.length, layout.offset);
+    field_summary summary = summarize_field(f, records_part, layout.length, layout.offset);
     records = summary.records;
     rows.push_back({field_name(f), std::to_string(f.start), std::to_string(f.size),
                     std::string(field_type_name(f.type)), std::string(field_role_name(f.role)),
                     summary.records == 0 ? "" : what_values_do(f, summary)});
   }
-  return placement_line(layout, records, data.size()) + "\n" + aligned(rows);
+  return placement_line(layout, records, data) + "\n" + aligned(rows);
 }
 
 }  // namespace recpeek

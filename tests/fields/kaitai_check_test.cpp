@@ -10,13 +10,15 @@
 #include "tests/fields/decoded_values.h"
 #include "tests/fields/description_cases.h"
 #include "tests/fields/layout_text.h"
+#include "tests/unit/finder_data.h"
 
 namespace recpeek::check {
 namespace {
 
 // Prints each field of each record a line (bytes in hexadecimal, floats
 // as repr gives them, text in the encoding it was read in), then the
-// length of what follows the last record. Its arguments after the file
+// length of what follows the last record (a short record, or the rest
+// after a table). Its arguments after the file
 // are NAME=ENCODING, the encoding empty but for text.
 constexpr const char* PRINT_RECORDS = R"(import sys
 sys.path.insert(0, sys.argv[1])
@@ -35,7 +37,8 @@ for record in parsed.records:
             text = str(value)
         # Text back to the bytes it was read from.
         out.write(text.encode(encoding or "utf-8") + b"\n")
-out.write(b"short " + str(len(parsed.short_record)).encode() + b"\n")
+tail = parsed.short_record if hasattr(parsed, "short_record") else parsed.rest
+out.write(b"short " + str(len(tail)).encode() + b"\n")
 )";
 
 // Why the check cannot run here, or "" when it can.
@@ -125,6 +128,29 @@ TEST_F(KaitaiDescription, OfTheProgramAgreesWithItsOwnCsv) {
         decoded_by_kaitai(dir, inferred, run("--ksy"), data), c.shape.short_tail);
     EXPECT_EQ(first_difference(inferred, run("--csv"), values), "");
   }
+}
+
+// A table that fills only part of the file, its strings after it: the
+// description reads the table's records, then the rest as bytes.
+TEST_F(KaitaiDescription, OfATableFollowedByItsStringsReadsTheTableOnly) {
+  constexpr std::size_t entries = 300, table_end = 32 + entries * 24;
+  const std::vector<unsigned char> bytes = finder_data::table_then_strings(entries);
+  e2e::temp_dir dir;
+  const std::string data = dir.write_file("table.bin", std::string(bytes.begin(), bytes.end()));
+  const std::string table =
+      dir.write_file("table_only.bin", std::string(bytes.begin(), bytes.begin() + table_end));
+  auto run = [&](const char* format) {
+    e2e::process_result result = e2e::run_process(
+        {RECPEEK_FIELDS_BINARY, "-L", "24", "-o", "32", format, data}, e2e::utf8_environment());
+    EXPECT_EQ(result.status, 0) << format << ": " << result.err;
+    return result.out;
+  };
+  const std::string ksy = run("--ksy");
+  EXPECT_NE(ksy.find("repeat-expr: " + std::to_string(entries) + "\n"), std::string::npos) << ksy;
+  const field_layout inferred = layout_from_text(run("--porcelain"));
+  const std::string values =
+      values_checking_tail(decoded_by_kaitai(dir, inferred, ksy, data), bytes.size() - table_end);
+  EXPECT_EQ(first_difference(inferred, csv_of(inferred, table), values), "");
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/field_inference.h"
 #include "fields/c_declaration.h"
 #include "fields/csv_export.h"
 #include "fields/kaitai_description.h"
 #include "fields/report.h"
 #include "tests/fields/layout_text.h"
+#include "tests/unit/finder_data.h"
 #include "viewer/view_state.h"
 
 namespace recpeek {
@@ -302,6 +304,19 @@ TEST(FieldsTable, OneAlignedRowAFieldWithWhatItsValuesDo) {
             "f4         4     6  text   -        4 distinct, longest \"christ\": \"ann\", "
             "\"dee\\033\", \"christ\", ...\n"
             "f10       10     2  i16be  -        -2..7, 2 distinct: 7, -2\n");
+}
+
+TEST(FieldsTable, SaysWhereATableThatOtherBytesFollowEnds) {
+  const std::vector<unsigned char> data = finder_data::table_then_strings(300);
+  const field_layout layout = infer_fields(data, 24, 32);
+  const std::string table = fields_table(layout, data);
+  EXPECT_EQ(table.substr(0, table.find('\n')),
+            "records of 24 bytes from offset 32: 300 whole records, ending at byte 7232 of the " +
+                std::to_string(data.size()) + " bytes read");
+  // The strings after the table are not read as records: the offsets into
+  // them are numbers, not text.
+  EXPECT_EQ(fields_porcelain(layout),
+            "24\t32\n0\t4\tconst\t-\n4\t4\tu32le\t-\n8\t4\tu32le\t-\n12\t12\tconst\t-\n");
 }
 
 TEST(FieldsTable, ATimeRangeIsShownAsDates) {

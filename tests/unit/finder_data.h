@@ -56,4 +56,42 @@ inline std::vector<unsigned char> joined(std::vector<unsigned char> a,
   return a;
 }
 
+// A table of 24-byte entries (flags, two offsets into the strings, zeros)
+// after a 32-byte header, then the NUL-ended names and paths it points to,
+// about three times the table's size: the records end long before the
+// data does.
+inline std::vector<unsigned char> table_then_strings(std::size_t entries) {
+  const char* parts[] = {"lib",    "gcc", "x86_64", "linux",   "gnu", "ssl",
+                         "crypto", "z",   "m",      "pthread", "usr", "local"};
+  std::mt19937 generator(19);
+  const auto put = [](std::vector<unsigned char>& out, std::uint64_t value, int width) {
+    for (int b = 0; b < width; ++b)
+      out.push_back(b < 8 ? static_cast<unsigned char>(value >> (8 * b)) : 0);
+  };
+  const std::string magic = "TABLE-CACHE-1.0";
+  std::vector<unsigned char> table(magic.begin(), magic.end());
+  table.push_back(0);
+  put(table, entries, 4);
+  put(table, 0, 12);
+  std::vector<unsigned char> strings;
+  for (std::size_t e = 0; e < entries; ++e) {
+    std::string key = "lib";
+    for (std::size_t p = 0, n = 1 + generator() % 4; p < n; ++p)
+      key += std::string(parts[generator() % 12]) + (p + 1 < n ? "-" : ".so.");
+    key += std::to_string(generator() % 12);
+    const std::string path = std::string("/usr/lib/") + parts[generator() % 12] + "-linux-" +
+                             parts[generator() % 12] + "/" + key;
+    const std::size_t at = 32 + entries * 24 + strings.size();
+    for (const std::string& text : {key, path}) {
+      strings.insert(strings.end(), text.begin(), text.end());
+      strings.push_back(0);
+    }
+    put(table, 0x0303, 4);
+    put(table, at, 4);
+    put(table, at + key.size() + 1, 4);
+    put(table, 0, 12);
+  }
+  return joined(table, strings);
+}
+
 }  // namespace recpeek::finder_data

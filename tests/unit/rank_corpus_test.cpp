@@ -105,7 +105,7 @@ const corpus_case cases[] = {
     {"sha256sums.txt", found::first, true},
     {"seq_w.txt", found::first, true},
     {"psf1_lat15_fixed16.psf", found::first, false},
-    {"psf1_greek_vga14.psf", found::top_three, false},
+    {"psf1_greek_vga14.psf", found::first, false},
     {"psf2_terminus20x10.psf", found::first, false},
     {"udp_equal.pcap", found::first, true},
     {"lan_dem_90.lan", found::first, true},

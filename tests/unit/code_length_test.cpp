@@ -1,0 +1,42 @@
+// The code length of records: bytes that follow the records without their
+// structure must not cost the records their saving.
+#include "analysis/code_length.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/finder_data.h"
+
+namespace recpeek {
+namespace {
+
+constexpr std::size_t header = 32;
+constexpr std::size_t entries = 700;
+constexpr std::size_t table_end = header + entries * 24;
+
+TEST(CodeLength, ATableKeepsItsSavingWhenOtherBytesFollowIt) {
+  const auto data = finder_data::table_then_strings(entries);
+  ASSERT_GT(data.size(), 3 * table_end);
+  code_length_model whole(data, true);
+  const record_code code = whole.records_of(24, 24, header);
+
+  const auto table = std::span(data).first(table_end);
+  code_length_model alone(table, true);
+  const double table_saving = alone.plain_bits() - alone.records_of(24, 24, header).bits;
+  ASSERT_GT(table_saving, 10000);
+  // The strings are coded byte by byte either way; only choosing where the
+  // records end costs more, and the end falls on one of a few points.
+  EXPECT_GT(whole.plain_bits() - code.bits, 0.8 * table_saving);
+  EXPECT_GT(code.end + data.size() / 8, table_end);
+  EXPECT_LT(code.end, table_end + data.size() / 8);
+}
+
+TEST(CodeLength, RecordsThatFillTheDataEndWithIt) {
+  for (std::size_t records : {3, 40, 2000}) {
+    const auto data = finder_data::table_records(32, records);
+    code_length_model model(data, true);
+    EXPECT_EQ(model.records_of(32, 32, 0).end, data.size()) << records << " records";
+  }
+}
+
+}  // namespace
+}  // namespace recpeek
