@@ -314,9 +314,10 @@ TEST(FieldsTable, SaysWhereATableThatOtherBytesFollowEnds) {
             "records of 24 bytes from offset 32: 300 whole records, ending at byte 7232 of the " +
                 std::to_string(data.size()) + " bytes read");
   // The strings after the table are not read as records: the offsets into
-  // them are numbers, not text.
-  EXPECT_EQ(fields_porcelain(layout),
-            "24\t32\n0\t4\tconst\t-\n4\t4\tu32le\t-\n8\t4\tu32le\t-\n12\t12\tconst\t-\n");
+  // them are numbers, not text (as wide as their values need).
+  EXPECT_EQ(
+      fields_porcelain(layout),
+      "24\t32\n0\t4\tconst\t-\n4\t2\tu16le\t-\n6\t2\tconst\t-\n8\t2\tu16le\t-\n10\t14\tconst\t-\n");
 }
 
 TEST(FieldsTable, ATimeRangeIsShownAsDates) {
