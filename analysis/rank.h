@@ -47,8 +47,10 @@ struct length_ranking {
 // begin to fit their columns in the next few records, then moved to the
 // start near it under which the data codes shortest:
 // analysis/start_refinement.h). Where no lag stands
-// out to the scan, the lag up to 32 that the code length below codes
-// shortest leads instead, if it saves more than luck gives.
+// out to the scan, or the family of its best (below) saves no more than
+// luck gives, the lag of the scan's list that the code length below codes
+// shortest on the first stretch of the data leads instead, if it saves more
+// than luck gives.
 //
 // Deciding: one criterion chooses between that best length L, its divisors
 // (every one up to 32, L/2 ... L/8, those the scan lists) and its multiples
