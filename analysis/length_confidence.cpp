@@ -7,6 +7,10 @@ namespace recpeek {
 
 namespace {
 
+// The intercept, a weight for each feature and for each product of two.
+constexpr std::size_t confidence_weight_count =
+    1 + confidence_features + confidence_features * (confidence_features + 1) / 2;
+
 #include "analysis/confidence_model.inc"
 
 double log_bits(double bits) {
@@ -55,8 +59,11 @@ std::vector<double> confidences(const std::vector<record_code>& codes, double pl
   std::vector<double> result;
   if (codes.empty()) return result;
   const auto x = confidence_evidence(codes, plain_bits, data_size, scan_first);
-  double z = confidence_weights[0];
-  for (std::size_t i = 0; i < confidence_features; ++i) z += confidence_weights[i + 1] * x[i];
+  const double* w = confidence_weights.data();
+  double z = *w++;
+  for (std::size_t i = 0; i < confidence_features; ++i) z += *w++ * x[i];
+  for (std::size_t i = 0; i < confidence_features; ++i)
+    for (std::size_t j = i; j < confidence_features; ++j) z += *w++ * x[i] * x[j];
   result.push_back(1.0 / (1.0 + std::exp(-z)));
   const double best_saved = plain_bits - codes.front().bits;
   for (std::size_t i = 1; i < codes.size(); ++i) {

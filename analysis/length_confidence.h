@@ -1,7 +1,8 @@
 // How likely a ranked length is to be the one a reader would accept: a
-// small logistic model over what the code lengths already say, fitted on
-// files with known records (tests/length_sets/fit_confidence.py writes its
-// weights to analysis/confidence_model.inc).
+// small logistic model over what the code lengths already say and over the
+// products of every two of its terms, fitted on files with known records
+// (tests/length_sets/fit_confidence.py writes its weights to
+// analysis/confidence_model.inc).
 #pragma once
 
 #include <array>

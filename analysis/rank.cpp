@@ -268,6 +268,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   std::size_t lead = 0;
   std::size_t start = 0;
   std::vector<record_code> codes;
+  std::size_t family_codes = 0;  // the codes of the lead's family, before any of another
   for (;;) {
     lead = order.front().lag;
     start = start_of(lead);
@@ -291,6 +292,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     // The order's best length of another family (a picture's pixel beside its
     // padded row) stays where the order puts it; its coding only tells how
     // clear the family's lead is.
+    family_codes = codes.size();
     for (const ranked_lag& r : order) {
       if (related(r.lag, lead)) continue;
       if (multiple_records * r.lag <= coded && !codes.empty()) {
@@ -317,17 +319,22 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   if (evidence_of_best)
     *evidence_of_best = confidence_evidence(codes, model.plain_bits(), data.size(), lead);
   const std::vector<double> confidence = confidences(codes, model.plain_bits(), data.size(), lead);
-  // The code length's best first, then the order's candidates as they come.
+  // The code length's best first, then the order's first candidate, the next
+  // coding of the best's family, and the order's other candidates.
   const std::size_t chosen = codes.front().length;
   std::vector<std::pair<std::size_t, double>> listed{{chosen, confidence.front()}};
-  for (const ranked_lag& r : order) {
-    if (r.lag == chosen) continue;
+  const auto list = [&](std::size_t length) {
+    if (std::any_of(listed.begin(), listed.end(), [&](const auto& l) { return l.first == length; }))
+      return;
     double c = 0;
     for (std::size_t i = 0; i < codes.size(); ++i)
-      if (codes[i].length == r.lag) c = confidence[i];
+      if (codes[i].length == length) c = confidence[i];
     if (c == 0) c = confidence.back() * 0.5;
-    listed.emplace_back(r.lag, std::min(c, listed.back().second));
-  }
+    listed.emplace_back(length, std::min(c, listed.back().second));
+  };
+  list(order.front().lag);
+  if (family_codes > 1) list(codes[1].length);
+  for (const ranked_lag& r : order) list(r.lag);
   ranking.verdict = ranking_verdict::found;
   listed.resize(std::min(listed.size(), count));
   for (const auto& entry : listed) {
