@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace recpeek {
 
@@ -12,6 +13,9 @@ constexpr std::size_t confidence_weight_count =
     1 + confidence_features + confidence_features * (confidence_features + 1) / 2;
 
 #include "analysis/confidence_model.inc"
+
+static_assert(std::size(confidence_weights) == confidence_weight_count,
+              "the confidence model was fitted on other evidence: refit it");
 
 double log_bits(double bits) {
   return std::log2(1.0 + std::max(bits, 0.0));
@@ -59,7 +63,7 @@ std::vector<double> confidences(const std::vector<record_code>& codes, double pl
   std::vector<double> result;
   if (codes.empty()) return result;
   const auto x = confidence_evidence(codes, plain_bits, data_size, scan_first);
-  const double* w = confidence_weights.data();
+  const double* w = confidence_weights;
   double z = *w++;
   for (std::size_t i = 0; i < confidence_features; ++i) z += *w++ * x[i];
   for (std::size_t i = 0; i < confidence_features; ++i)

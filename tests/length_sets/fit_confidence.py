@@ -92,7 +92,7 @@ def main():
                   % len(rows))
         out.write("// Intercept, one weight per feature of confidence_evidence, then one per\n")
         out.write("// product of features i <= j, i the outer.\n")
-        out.write("constexpr std::array<double, confidence_weight_count> confidence_weights = {\n")
+        out.write("constexpr double confidence_weights[] = {\n")
         out.write("    " + ", ".join("%.6g" % v for v in w) + "};\n")
     print("fitted on %d files, Brier score %.3f on them" % (len(rows), brier))
 
