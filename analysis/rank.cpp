@@ -319,8 +319,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   if (evidence_of_best)
     *evidence_of_best = confidence_evidence(codes, model.plain_bits(), data.size(), lead);
   const std::vector<double> confidence = confidences(codes, model.plain_bits(), data.size(), lead);
-  // The code length's best first, then the order's first candidate, the next
-  // coding of the best's family, and the order's other candidates.
+  // The code length's best first, then the order's first other candidate,
+  // the next coding of the best's family, and the order's other candidates.
   const std::size_t chosen = codes.front().length;
   std::vector<std::pair<std::size_t, double>> listed{{chosen, confidence.front()}};
   const auto list = [&](std::size_t length) {
@@ -332,7 +332,9 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     if (c == 0) c = confidence.back() * 0.5;
     listed.emplace_back(length, std::min(c, listed.back().second));
   };
-  list(order.front().lag);
+  const auto other = std::find_if(order.begin(), order.end(),
+                                  [&](const ranked_lag& r) { return r.lag != chosen; });
+  if (other != order.end()) list(other->lag);
   if (family_codes > 1) list(codes[1].length);
   for (const ranked_lag& r : order) list(r.lag);
   ranking.verdict = ranking_verdict::found;
