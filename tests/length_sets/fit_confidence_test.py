@@ -1,18 +1,15 @@
 #!/usr/bin/env python3
 """The confidence fit recovers the model its rows were drawn from, and writes
 every weight, in the order the ranking reads them."""
-import importlib.util
 import os
 import random
 import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("fit_confidence",
-                                              os.path.join(HERE, "fit_confidence.py"))
-fit_confidence = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(fit_confidence)
+sys.dont_write_bytecode = True  # leave the source tree as it was
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fit_confidence  # noqa: E402
 
 TRUE_WEIGHTS = [-0.5, 1.5, -1.0, 0.5, 0.8, 0.0, -0.6, 0.0, 0.4, 0.0]  # 1, x, x[i] * x[j]
 
