@@ -91,6 +91,8 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
   for (std::size_t i = 0; i < data.size(); ++i)
     plain_prefix_[i + 1] = plain_prefix_[i] + plain_[data[i]];
   plain_bits_ = plain_prefix_.back();
+  log2_count_.resize(data.size() + 1);
+  for (std::size_t k = 1; k <= data.size(); ++k) log2_count_[k] = std::log2(static_cast<double>(k));
   // Small counts by the recurrences of Gamma; larger ones by Stirling's
   // series, as exact as a bit's fraction needs.
   for (std::size_t k = 0; k + 1 < tabled; ++k) {
@@ -113,6 +115,47 @@ void code_length_model::count_columns(columns& counted, std::size_t lag, std::si
       *plain += plain_[data_[i]];
     }
   }
+}
+
+// Each byte of a column is one of the values the column has shown, in
+// proportion to how often it has shown it, or a new one, told by its share
+// of the data: after t bytes, a value shown c times costs log2 (t + 1) / c
+// bits and a new one log2 (t + 1) bits more than its share (a Chinese
+// restaurant process of concentration 1). A column of a few values (codes,
+// flags, padding, mostly zero fields) pays for each value once.
+void code_length_model::code_shown_values(columns& counted, std::size_t offset, std::size_t begin,
+                                          std::size_t end) {
+  const std::size_t length = counted.length;
+  auto known = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
+    return s.length == length && s.offset == offset;
+  });
+  if (known == shown_.end()) {
+    shown_sums fresh{length, offset, std::vector<float>(data_.size() - offset)};
+    std::array<std::uint32_t, 256> shown{};
+    for (std::size_t c = 0; c < length && offset + c < data_.size(); ++c) {
+      double bits = 0;
+      std::uint32_t t = 0;
+      for (std::size_t i = offset + c; i < data_.size(); i += length) {
+        std::uint32_t& seen = shown[data_[i]];
+        bits += log2_count_[++t] + (seen ? -log2_count_[seen] : plain_[data_[i]]);
+        ++seen;
+        fresh.sums[i - offset] = static_cast<float>(bits);
+      }
+      for (std::size_t i = offset + c; i < data_.size(); i += length) shown[data_[i]] = 0;
+    }
+    shown_.push_back(std::move(fresh));
+    known = shown_.end() - 1;
+  }
+  // The sum along a column up to the last of its bytes before `x`.
+  const auto sum_before = [&](std::size_t column, std::size_t x) -> double {
+    if (x <= offset) return 0.0;
+    const std::size_t back = ((x - 1) % length + length - column) % length;
+    if (x - 1 < offset + back) return 0.0;
+    return known->sums[x - 1 - back - offset];
+  };
+  counted.shown.assign(length, 0.0);
+  for (std::size_t c = 0; c < length; ++c)
+    counted.shown[c] = sum_before(c, end) - sum_before(c, begin);
 }
 
 // A yes-or-no question answered a times one way and b the other costs
@@ -149,8 +192,9 @@ double code_length_model::column_bits(const columns& counted, std::size_t column
                                       bool& predicted) const {
   const std::uint32_t* counts = &counted.counts[column * stride];
   const double foreseen = std::min(adaptive_bits(counts), adaptive_bits(counts + bands));
-  predicted = foreseen < counted.plain[column];
-  return std::log2(3.0) + std::min(foreseen, counted.plain[column]);
+  const double unforeseen = std::min(counted.plain[column], counted.shown[column]);
+  predicted = foreseen < unforeseen;
+  return 2.0 + std::min(foreseen, unforeseen);
 }
 
 // Judging an end costs a pass over the columns: the number of ends is
@@ -161,13 +205,14 @@ std::size_t code_length_model::end_choices(std::size_t records, std::size_t byte
                                  most_ends);
 }
 
-record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset) {
-  return records_foreseen(lag, std::span(&length, 1), offset).front();
+record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset,
+                                          bool choose_end) {
+  return records_foreseen(lag, std::span(&length, 1), offset, choose_end).front();
 }
 
 std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
-                                                             std::size_t offset) {
+                                                             std::size_t offset, bool choose_end) {
   const std::size_t n = data_.size();
   const std::size_t last = whole_ ? offset + (n - offset) / lag * lag : n;
   const std::size_t first = std::min(offset + lag, last);
@@ -177,7 +222,7 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   // the choice; the bytes after the end are coded byte by byte. Few
   // records leave one end, the last.
   const std::size_t records = (last - first) / lag;
-  const std::size_t ends = end_choices(records, n, lag);
+  const std::size_t ends = choose_end ? end_choices(records, n, lag) : 1;
   std::vector<std::size_t> end_at(ends);
   for (std::size_t k = 0; k < ends; ++k)
     end_at[k] = k + 1 == ends ? last : first + (records * (k + 1) / ends) * lag;
@@ -192,6 +237,8 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   std::size_t end = last;
   for (std::size_t k = 0, begin = first; k < ends; begin = end_at[k], ++k) {
     count_columns(counted_, lag, begin, end_at[k]);
+    if (ends == 1) break;
+    code_shown_values(counted_, offset, first, end_at[k]);
     double bits = plain_prefix_[n] - plain_prefix_[end_at[k]];
     bool predicted = false;
     for (std::size_t c = 0; c < lag; ++c) bits += column_bits(counted_, c, predicted);
@@ -203,7 +250,7 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   }
   // Data that no records explain (random bytes) codes shortest with the
   // fewest records in columns: records end early only where they save.
-  if (best_bits >= plain_prefix_[n] - plain_prefix_[first]) end = last;
+  if (ends > 1 && best_bits >= plain_prefix_[n] - plain_prefix_[first]) end = last;
   const columns& chosen = end == last ? counted_ : at_end;
   const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
   // Longest first, each folded from the shortest multiple of it folded
@@ -218,6 +265,7 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
     for (const columns& done : folded)
       if (done.length % length == 0 && done.length < from->length) from = &done;
     columns merged = fold(*from, length);
+    code_shown_values(merged, offset, first, end);
     record_code code{length, offset, lag, 0.0, 0, end};
     code.bits = outside + choosing_end + naming_bits(length) +
                 (lag == length ? 1.0 : naming_bits(lag / length));

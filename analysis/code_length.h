@@ -28,16 +28,20 @@ struct record_code {
 //   any bytes after the last record (a trailer: the rest of a whole file
 //   after its last whole record, or whatever follows a table) are coded
 //   byte by byte, each by its share of the data (order 0); where the
-//   records end is part of the hypothesis, chosen among up to 16 evenly
-//   spread points for the shortest code, log2 of their number paid;
+//   records end may be part of the hypothesis, chosen among up to 16
+//   evenly spread points for the shortest code, log2 of their number paid;
 // - every later byte belongs to a column, its place in the record, and each
-//   column is coded one way, whichever is shortest, log2 3 bits saying
-//   which: byte by byte as above; by its change from the byte P before; or
-//   by its value. A change or a value is told by its band (none, 1, 2-3,
-//   4-7, ... up or down) through yes-or-no questions, each learnt with a
-//   Krichevsky-Trofimov estimate, so that a column pays for what it learns
-//   (about half a bit per doubling of its records for each question its
-//   bytes raise), then by its step within the band, plainly;
+//   column is coded one way, whichever is shortest, 2 bits saying which:
+//   byte by byte as above; by its change from the byte P before; by its
+//   value; or from the values it has shown before. A change or a value is
+//   told by its band (none, 1, 2-3, 4-7, ... up or down) through yes-or-no
+//   questions, each learnt with a Krichevsky-Trofimov estimate, so that a
+//   column pays for what it learns (about half a bit per doubling of its
+//   records for each question its bytes raise), then by its step within
+//   the band, plainly. A value shown before is told by how often the column
+//   has shown it, a new one by its share of the data (so a column of a few
+//   values, text padded with spaces, a mostly zero field, pays for each
+//   value once);
 // - naming the length costs about 2 log2 L bits, and a longer P as many
 //   again for P / L.
 // A column that always repeats costs a few bits; one that shows nothing
@@ -55,8 +59,11 @@ class code_length_model {
 
   // The data read as records of `length` bytes from `offset`, each byte
   // foreseen from the one `lag` bytes before (a multiple of `length`: the
-  // record before, or, where content repeats, its period).
-  record_code records_of(std::size_t length, std::size_t lag, std::size_t offset);
+  // record before, or, where content repeats, its period). With
+  // `choose_end`, the records may end before the data does (below);
+  // without, they run to its end, as the ranking compares lengths.
+  record_code records_of(std::size_t length, std::size_t lag, std::size_t offset,
+                         bool choose_end = false);
 
   // How many points the records of `lag` bytes may end at, for `records`
   // of them after the first in `bytes` of data: evenly spread, the last
@@ -66,7 +73,7 @@ class code_length_model {
   // The same for each of `lengths`, divisors of `lag`, all over the same
   // bytes (those from the first `lag` bytes of records on), from one count.
   std::vector<record_code> records_foreseen(std::size_t lag, std::span<const std::size_t> lengths,
-                                            std::size_t offset);
+                                            std::size_t offset, bool choose_end = false);
 
  private:
   struct columns {
@@ -76,6 +83,7 @@ class code_length_model {
     // from 0).
     std::vector<std::uint32_t> counts;
     std::vector<double> plain;  // the column's bytes coded order 0
+    std::vector<double> shown;  // the column's bytes coded from the values it has shown
   };
   // Adds the bytes [begin, end) to the counts of `counted`'s columns.
   void count_columns(columns& counted, std::size_t lag, std::size_t begin, std::size_t end) const;
@@ -84,6 +92,7 @@ class code_length_model {
   // most this many points.
   static constexpr std::size_t records_per_end = 4;
   static constexpr std::size_t most_ends = 16;
+  void code_shown_values(columns& counted, std::size_t offset, std::size_t begin, std::size_t end);
   double adaptive_bits(const std::uint32_t* counts) const;
   double column_bits(const columns& counted, std::size_t column, bool& predicted) const;
 
@@ -97,9 +106,19 @@ class code_length_model {
   static constexpr std::size_t tabled = 1024;
   std::array<double, tabled> kt_symbol_{};
   std::array<double, tabled> kt_pair_{};
+  std::vector<double> log2_count_;  // log2 k for every count k a column can reach
   // Counts kept from one coding to the next: allocating them afresh for
   // every hypothesis costs more than the counting.
   columns counted_;
+  // The bits of each byte from `offset` on, coded from the values its
+  // column has shown, summed along the column: one pass per length serves
+  // every lag it is coded under.
+  struct shown_sums {
+    std::size_t length = 0;
+    std::size_t offset = 0;
+    std::vector<float> sums;
+  };
+  std::vector<shown_sums> shown_;
 };
 
 }  // namespace recpeek

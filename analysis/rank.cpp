@@ -169,6 +169,25 @@ chance_levels chance_in(std::span<const unsigned char> data, const lag_profile& 
   return chance;
 }
 
+// The lag up to which the first stretch of the data codes shortest as
+// records, if it saves more than luck gives; 0 otherwise. Judged on the first
+// stretch only, for speed: every lag on the same bytes.
+std::size_t shortest_coded_lag(std::span<const unsigned char> data,
+                               const std::vector<std::size_t>& shortlist) {
+  const auto judged = data.first(std::min(data.size(), fallback_bytes));
+  code_length_model first_part(
+      judged, judged.size() == data.size() && data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+  record_code found{};
+  for (std::size_t lag : shortlist) {
+    if (lag < 2 || multiple_records * lag > judged.size()) continue;
+    const record_code code = first_part.records_of(lag, lag, 0);
+    if (found.length == 0 || code.bits < found.bits) found = code;
+  }
+  const double guesses = std::log2(static_cast<double>(std::max<std::size_t>(shortlist.size(), 1)));
+  return found.length && first_part.plain_bits() - found.bits >= luck_bits + guesses ? found.length
+                                                                                     : 0;
+}
+
 // Data as long as the load limit is most likely the first part of a longer
 // file, whose records need not end where the data does.
 std::size_t place_records(std::span<const unsigned char> data, std::size_t length,
@@ -224,32 +243,20 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   };
   const std::vector<std::size_t> shortlist = shortlist_lags(profile, chance);
   std::vector<ranked_lag> order = order_candidates(shortlist, source, fold, max_lag, ordered);
-  // Where no lag stands out to the scan, the code length may still see
-  // columns (samples whose values wander, sparse fields): the shortest
-  // coding among the lags the scan lists leads instead.
+  // Where no lag stands out to the scan, or the scan's best explains
+  // nothing, the code length may still see columns (samples whose values
+  // wander, sparse fields): the shortest coding among the lags the scan
+  // lists leads instead.
+  bool fell_back = order.empty();
   if (order.empty() && data.size() >= small_data) {
-    // Judged on the first stretch of the data only, for speed: every lag on
-    // the same bytes.
-    const auto judged = data.first(std::min(data.size(), fallback_bytes));
-    code_length_model first_part(
-        judged, judged.size() == data.size() && data.size() < static_cast<std::size_t>(LOAD_LIMIT));
-    record_code found{};
-    for (std::size_t lag : shortlist) {
-      if (lag < 2 || lag > smallest_parts || multiple_records * lag > judged.size()) continue;
-      const record_code code = first_part.records_of(lag, lag, 0);
-      if (found.length == 0 || code.bits < found.bits) found = code;
-    }
-    const double guesses =
-        std::log2(static_cast<double>(std::max<std::size_t>(shortlist.size(), 1)));
-    if (found.length && first_part.plain_bits() - found.bits >= luck_bits + guesses)
-      order.push_back({found.length, agreement_kind::equal, {}});
+    const std::size_t lag = shortest_coded_lag(data, shortlist);
+    if (lag) order.push_back({lag, agreement_kind::equal, {}});
   }
   if (order.empty()) {
     ranking.verdict =
         data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
     return ranking;
   }
-  const std::size_t lead = order.front().lag;
   code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
   // Each length's start is found once, however many times it is listed.
   std::map<std::size_t, std::size_t> starts;
@@ -258,58 +265,78 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     if (known != starts.end()) return known->second;
     return starts.emplace(lag, place_records(data, lag, evidence(lag, false))).first->second;
   };
-  const std::size_t start = start_of(lead);
-  const std::size_t coded = data.size();
-  const std::vector<std::size_t> family =
-      family_of(lead, order, shortlist, data.size() / guessed_records);
-  std::vector<record_code> codes = cheapest(model, family, lead, start, coded);
-  // Bytes with no column structure of their own, foreseen from a longer lag
-  // (a grey picture's row above): that lag is the record.
-  for (record_code& code : codes)
-    if (code.length == 1) code.length = code.lag;
-  std::sort(codes.begin(), codes.end(), [](const record_code& a, const record_code& b) {
-    return a.bits != b.bits ? a.bits < b.bits : a.length < b.length;
-  });
-  std::vector<std::size_t> seen;
-  std::erase_if(codes, [&](const record_code& code) {
-    if (std::find(seen.begin(), seen.end(), code.length) != seen.end()) return true;
-    seen.push_back(code.length);
-    return false;
-  });
-  // The order's best length of another family (a picture's pixel beside its
-  // padded row) stays where the order puts it; its coding only tells how
-  // clear the family's lead is.
-  for (const ranked_lag& r : order) {
-    if (related(r.lag, lead)) continue;
-    if (multiple_records * r.lag <= coded && !codes.empty()) {
-      const std::size_t offset = start_of(r.lag);
-      if (offset + multiple_records * r.lag <= coded)
-        codes.push_back(model.records_of(r.lag, r.lag, offset));
+  std::size_t lead = 0;
+  std::size_t start = 0;
+  std::vector<record_code> codes;
+  std::size_t family_codes = 0;  // the codes of the lead's family, before any of another
+  for (;;) {
+    lead = order.front().lag;
+    start = start_of(lead);
+    const std::size_t coded = data.size();
+    const std::vector<std::size_t> family =
+        family_of(lead, order, shortlist, data.size() / guessed_records);
+    codes = cheapest(model, family, lead, start, coded);
+    // Bytes with no column structure of their own, foreseen from a longer lag
+    // (a grey picture's row above): that lag is the record.
+    for (record_code& code : codes)
+      if (code.length == 1) code.length = code.lag;
+    std::sort(codes.begin(), codes.end(), [](const record_code& a, const record_code& b) {
+      return a.bits != b.bits ? a.bits < b.bits : a.length < b.length;
+    });
+    std::vector<std::size_t> seen;
+    std::erase_if(codes, [&](const record_code& code) {
+      if (std::find(seen.begin(), seen.end(), code.length) != seen.end()) return true;
+      seen.push_back(code.length);
+      return false;
+    });
+    // The order's best length of another family (a picture's pixel beside its
+    // padded row) stays where the order puts it; its coding only tells how
+    // clear the family's lead is.
+    family_codes = codes.size();
+    for (const ranked_lag& r : order) {
+      if (related(r.lag, lead)) continue;
+      if (multiple_records * r.lag <= coded && !codes.empty()) {
+        const std::size_t offset = start_of(r.lag);
+        if (offset + multiple_records * r.lag <= coded)
+          codes.push_back(model.records_of(r.lag, r.lag, offset));
+      }
+      break;
     }
-    break;
-  }
-  const double guesses = std::log2(static_cast<double>(codes.size()));
-  if (codes.empty() || model.plain_bits() - codes.front().bits < luck_bits + guesses) {
+    const double guesses = std::log2(static_cast<double>(codes.size()));
+    if (!codes.empty() && model.plain_bits() - codes.front().bits >= luck_bits + guesses) break;
+    if (!fell_back && data.size() >= small_data) {
+      fell_back = true;
+      const std::size_t lag = shortest_coded_lag(data, shortlist);
+      if (lag && lag != lead) {
+        order.assign(1, {lag, agreement_kind::equal, {}});
+        continue;
+      }
+    }
     ranking.verdict =
         data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
     return ranking;
   }
   if (evidence_of_best)
-    *evidence_of_best =
-        confidence_evidence(codes, model.plain_bits(), data.size(), codes.front().length == lead);
-  const std::vector<double> confidence =
-      confidences(codes, model.plain_bits(), data.size(), codes.front().length == lead);
-  // The code length's best first, then the order's candidates as they come.
+    *evidence_of_best = confidence_evidence(codes, model.plain_bits(), data.size(), lead);
+  const std::vector<double> confidence = confidences(codes, model.plain_bits(), data.size(), lead);
+  // The code length's best first, then the order's first other candidate,
+  // the next coding of the best's family, and the order's other candidates.
   const std::size_t chosen = codes.front().length;
   std::vector<std::pair<std::size_t, double>> listed{{chosen, confidence.front()}};
-  for (const ranked_lag& r : order) {
-    if (r.lag == chosen) continue;
+  const auto list = [&](std::size_t length) {
+    if (std::any_of(listed.begin(), listed.end(), [&](const auto& l) { return l.first == length; }))
+      return;
     double c = 0;
     for (std::size_t i = 0; i < codes.size(); ++i)
-      if (codes[i].length == r.lag) c = confidence[i];
+      if (codes[i].length == length) c = confidence[i];
     if (c == 0) c = confidence.back() * 0.5;
-    listed.emplace_back(r.lag, std::min(c, listed.back().second));
-  }
+    listed.emplace_back(length, std::min(c, listed.back().second));
+  };
+  const auto other = std::find_if(order.begin(), order.end(),
+                                  [&](const ranked_lag& r) { return r.lag != chosen; });
+  if (other != order.end()) list(other->lag);
+  if (family_codes > 1) list(codes[1].length);
+  for (const ranked_lag& r : order) list(r.lag);
   ranking.verdict = ranking_verdict::found;
   listed.resize(std::min(listed.size(), count));
   for (const auto& entry : listed) {

@@ -47,8 +47,10 @@ struct length_ranking {
 // begin to fit their columns in the next few records, then moved to the
 // start near it under which the data codes shortest:
 // analysis/start_refinement.h). Where no lag stands
-// out to the scan, the lag up to 32 that the code length below codes
-// shortest leads instead, if it saves more than luck gives.
+// out to the scan, or the family of its best (below) saves no more than
+// luck gives, the lag of the scan's list that the code length below codes
+// shortest on the first stretch of the data leads instead, if it saves more
+// than luck gives.
 //
 // Deciding: one criterion chooses between that best length L, its divisors
 // (every one up to 32, L/2 ... L/8, those the scan lists) and its multiples
@@ -64,13 +66,15 @@ struct length_ranking {
 // loss; a one-byte coding, foreseeing from that lag, gives the lag (a grey
 // picture's row). Ties go to the shorter length. A best length of another
 // family (a pixel beside a padded row) keeps the first order's place; the
-// order's other candidates follow the chosen length.
+// chosen length is followed by the order's first, the next coding of the
+// chosen length's family, then the order's other candidates.
 //
 // Found or not: the best coding must save more bits than luck gives (by
 // Kraft's inequality, k bits on at most 2^-k of all data, with a bit for
 // each hypothesis tried); otherwise the verdict says what the data is.
-// Confidence: a logistic model over the code lengths' evidence, fitted on a
-// development set of files with known records (analysis/length_confidence.h);
+// Confidence: a logistic model over the code lengths' evidence and the
+// products of its terms, fitted on a development set of files with known
+// records (analysis/length_confidence.h);
 // the others follow in order, each at most its share of the best's saving.
 //
 // Verdicts: `too_little` for fewer than 16 bytes, or for fewer than 192

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Fits the confidence of the ranking's first answer: a logistic model over
 the evidence length_bench --features writes (one file a line: name, 1 when
-the first length was accepted, then the features of confidence_evidence),
-and writes its weights as analysis/confidence_model.inc.
+the first length was accepted, then the features of confidence_evidence)
+and over the product of every two features, a feature with itself too (the
+evidence speaks in combinations: a narrow lead means little over many
+records and much over few), and writes its weights as
+analysis/confidence_model.inc.
 
     build/bench/bench/length_bench --corpus DEV --split fit --no-textbook \\
         --features features.tsv
     tests/length_sets/fit_confidence.py features.tsv analysis/confidence_model.inc
 """
 import math
+import operator
 import sys
 
 # A weak pull of every weight towards 0: keeps a feature that separates the
@@ -16,11 +20,16 @@ import sys
 RIDGE = 1.0
 
 
+def expanded(x):
+    """1, the features, then x[i] * x[j] for i <= j: the order length_confidence.cpp reads."""
+    return [1.0] + x + [x[i] * x[j] for i in range(len(x)) for j in range(i, len(x))]
+
+
 def read(path):
     rows = []
     for line in open(path):
         fields = line.rstrip("\n").split("\t")
-        rows.append(([1.0] + [float(x) for x in fields[2:]], float(fields[1])))
+        rows.append((expanded([float(x) for x in fields[2:]]), float(fields[1])))
     return rows
 
 
@@ -42,17 +51,29 @@ def sigmoid(z):
 
 
 def fit(rows):
+    """Newton's method on the penalised log-likelihood, over the columns of
+    the rows (dot products of whole columns keep it quick in plain Python)."""
     k = len(rows[0][0])
+    cols = [[x[j] for x, _ in rows] for j in range(k)]
+    ys = [y for _, y in rows]
     w = [0.0] * k
     for _ in range(50):
-        grad = [-RIDGE * w[j] if j else 0.0 for j in range(k)]
-        hess = [[(RIDGE if i == j and i else 0.0) for j in range(k)] for i in range(k)]
-        for x, y in rows:
-            p = sigmoid(sum(a * b for a, b in zip(w, x)))
-            for i in range(k):
-                grad[i] += (y - p) * x[i]
-                for j in range(k):
-                    hess[i][j] += p * (1 - p) * x[i] * x[j]
+        z = [0.0] * len(rows)
+        for j in range(k):
+            if w[j]:
+                z = list(map(lambda a, b, c=w[j]: a + c * b, z, cols[j]))
+        p = [sigmoid(v) for v in z]
+        residual = [y - q for y, q in zip(ys, p)]
+        weight = [q * (1 - q) for q in p]
+        grad = [sum(map(operator.mul, residual, cols[j])) - (RIDGE * w[j] if j else 0.0)
+                for j in range(k)]
+        hess = [[0.0] * k for _ in range(k)]
+        for i in range(k):
+            weighted = list(map(operator.mul, weight, cols[i]))
+            for j in range(i, k):
+                hess[i][j] = hess[j][i] = sum(map(operator.mul, weighted, cols[j]))
+            if i:
+                hess[i][i] += RIDGE
         step = solve(hess, grad)
         w = [a + b for a, b in zip(w, step)]
         if max(abs(s) for s in step) < 1e-9:
@@ -69,8 +90,9 @@ def main():
     with open(sys.argv[2], "w") as out:
         out.write("// Written by tests/length_sets/fit_confidence.py from %d files; do not edit.\n"
                   % len(rows))
-        out.write("// Intercept, then one weight per feature of confidence_evidence.\n")
-        out.write("constexpr std::array<double, confidence_features + 1> confidence_weights = {\n")
+        out.write("// Intercept, one weight per feature of confidence_evidence, then one per\n")
+        out.write("// product of features i <= j, i the outer.\n")
+        out.write("constexpr double confidence_weights[] = {\n")
         out.write("    " + ", ".join("%.6g" % v for v in w) + "};\n")
     print("fitted on %d files, Brier score %.3f on them" % (len(rows), brier))
 

@@ -147,6 +147,42 @@ bytes sparse_table(std::size_t records) {
   return out;
 }
 
+// Lines of words of varying length, each padded with spaces to 39 bytes
+// and none ended (fixed-length card images): the columns fill with spaces
+// towards the end of the record.
+bytes padded_lines(std::size_t lines) {
+  const std::vector<std::string> words = {"fixed", "length", "card", "images", "of",
+                                          "a",     "text",   "file", "with",   "padding"};
+  std::mt19937 generator(19);
+  bytes out;
+  for (std::size_t l = 0; l < lines; ++l) {
+    std::string line;
+    const std::size_t count = 3 + generator() % 8;
+    for (std::size_t w = 0; w < count; ++w) line += words[generator() % words.size()] + " ";
+    put_text(out, line.substr(0, 39), 39);
+  }
+  return out;
+}
+
+// Records of 21 bytes of random fields, most of them all zeros: no lag
+// agrees beyond chance, yet the columns of the few records with values
+// stand out from the zeros around them.
+bytes mostly_zero_records(std::size_t records) {
+  std::mt19937 generator(20);
+  bytes out;
+  for (std::size_t r = 0; r < records; ++r) {
+    if (generator() % 8 != 0) {
+      put(out, 0, 21);
+      continue;
+    }
+    put(out, generator() % 256, 1);
+    put(out, generator(), 4);
+    put(out, 0x3FF0000000000000 | (generator() & 0xFFFFF), 8);
+    put(out, generator() % 1000, 8);
+  }
+  return out;
+}
+
 bytes varying_lines_text() {
   const std::vector<std::string> words = {"the", "record", "viewer", "shows", "each", "file",
                                           "as",  "lines",  "of",     "bytes", "and",  "fields"};
@@ -222,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         record_case{"three_channels", three_channel_sound(10000), 6, lands::first, 0},
         record_case{"colour_map_header", colour_map_then_rows(), 143, lands::first, 108},
         record_case{"rgb_rows", picture(101, 150, 3), 303, lands::first, 0, 3},
-        record_case{"sparse_table", sparse_table(400), 128, lands::first, 0}),
+        record_case{"sparse_table", sparse_table(400), 128, lands::first, 0},
+        record_case{"padded_lines", padded_lines(300), 39, lands::first, -1},
+        record_case{"mostly_zero_records", mostly_zero_records(600), 21, lands::first, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct verdict_case {
