@@ -12,6 +12,8 @@ namespace recpeek {
 
 namespace {
 
+#include "analysis/header_alignment.inc"
+
 // Changes are told by their band: none, then 1, 2-3, 4-7, ... up or down.
 constexpr std::size_t bands = 17;
 // Records after the starts compared that the columns are learnt from, at
@@ -267,8 +269,12 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
       // Naming the trailer's length, when there is one.
       if (end != n) bits += 1 + std::log2(static_cast<double>(length));
     }
-    // Naming the header's length (Elias gamma).
+    // Naming the header's length (Elias gamma), less what its alignment
+    // makes likelier: a header is made of fields, so it more often ends on
+    // a multiple of 2, 4 or 8 than chance would have it.
     bits += 2 * std::floor(std::log2(static_cast<double>(o + 1))) + 1;
+    const auto divisor = static_cast<std::size_t>(o == 0 ? 64 : std::countr_zero(o));
+    bits -= header_alignment_bits[std::min(divisor, header_alignment_bits.size() - 1)];
     return bits;
   };
   std::size_t best = guess;

@@ -58,10 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         refinement_case{"right_guess_kept", joined(random_bytes(97, 1), table_records(32, 200)), 32,
                         97, 97},
         // An end mark after the last record does not pull the start onto
-        // the byte that would make the records reach the end.
+        // the bytes that would make the records reach the end (two bytes, so
+        // that both starts are odd and the header's alignment favours
+        // neither).
         refinement_case{"end_mark_after_the_records",
-                        joined(joined(random_bytes(97, 1), table_records(32, 200)), {0x1A}), 32, 98,
-                        97},
+                        joined(joined(random_bytes(97, 1), table_records(32, 200)), {0x1A, 0x1A}),
+                        32, 99, 97},
         refinement_case{"tone_behind_its_header", joined(random_bytes(44, 3), tone(8000)), 2, 40,
                         44},
         refinement_case{"lines_behind_a_title", lines_behind_a_title(), 40, 30, 20},
