@@ -94,19 +94,22 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
     return static_cast<unsigned char>(int{data[j]} + static_cast<int>(k) * step);
   };
   if (tolerance != 0) {
+    // One column's distances after another, in one buffer: long records
+    // have many columns of few bytes each.
+    std::vector<std::uint8_t> distances;
+    distances.reserve(std::min(sampled, length) * later * ((sampled + length - 1) / length));
     for (const bool along : {false, true}) {
-      std::vector<std::vector<std::uint8_t>> distances(length);
-      for (std::size_t i = 0, c = 0; i < sampled; ++i, c = c + 1 == length ? 0 : c + 1) {
-        for (std::size_t k = 1; k <= later; ++k) {
-          distances[c].push_back(
-              static_cast<std::uint8_t>(distance(data[i], foreseen(i, k, true, along))));
+      for (std::size_t c = 0; c < std::min(sampled, length); ++c) {
+        distances.clear();
+        for (std::size_t i = c; i < sampled; i += length) {
+          for (std::size_t k = 1; k <= later; ++k) {
+            distances.push_back(
+                static_cast<std::uint8_t>(distance(data[i], foreseen(i, k, true, along))));
+          }
         }
-      }
-      for (std::size_t c = 0; c < length; ++c) {
-        auto& d = distances[c];
-        if (d.empty()) continue;
-        const auto at = d.begin() + static_cast<std::ptrdiff_t>((d.size() - 1) * 9 / 10);
-        std::nth_element(d.begin(), at, d.end());
+        const auto at =
+            distances.begin() + static_cast<std::ptrdiff_t>((distances.size() - 1) * 9 / 10);
+        std::nth_element(distances.begin(), at, distances.end());
         if (!along) {
           reach[c] = *at;
         } else if (2 * *at < reach[c]) {
