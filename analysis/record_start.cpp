@@ -222,14 +222,16 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   const std::size_t last = std::min(zone - 1, best + (length - 1));
   std::vector<double> allowance(last - first + 1, tie);
   double variance = 0;
-  for (std::size_t o = best; o-- > first;) {
-    if (telling[o % length]) variance += noise[o % length];
+  for (std::size_t o = best, c = best % length; o-- > first;) {
+    c = c == 0 ? length - 1 : c - 1;  // the column of byte o
+    if (telling[c]) variance += noise[c];
     allowance[o - first] = tie + 4 * std::sqrt(variance);
   }
   variance = 0;
-  for (std::size_t o = best + 1; o <= last; ++o) {
-    if (telling[(o - 1) % length]) variance += noise[(o - 1) % length];
+  for (std::size_t o = best + 1, c = best % length; o <= last; ++o) {
+    if (telling[c]) variance += noise[c];  // byte o - 1
     allowance[o - first] = tie + 4 * std::sqrt(variance);
+    c = c + 1 == length ? 0 : c + 1;
   }
   std::size_t tiling = n;
   std::size_t latest_best = best;
