@@ -94,19 +94,22 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
     return static_cast<unsigned char>(int{data[j]} + static_cast<int>(k) * step);
   };
   if (tolerance != 0) {
+    // One column's distances after another, in one buffer: long records
+    // have many columns of few bytes each.
+    std::vector<std::uint8_t> distances;
+    distances.reserve(std::min(sampled, length) * later * ((sampled + length - 1) / length));
     for (const bool along : {false, true}) {
-      std::vector<std::vector<std::uint8_t>> distances(length);
-      for (std::size_t i = 0, c = 0; i < sampled; ++i, c = c + 1 == length ? 0 : c + 1) {
-        for (std::size_t k = 1; k <= later; ++k) {
-          distances[c].push_back(
-              static_cast<std::uint8_t>(distance(data[i], foreseen(i, k, true, along))));
+      for (std::size_t c = 0; c < std::min(sampled, length); ++c) {
+        distances.clear();
+        for (std::size_t i = c; i < sampled; i += length) {
+          for (std::size_t k = 1; k <= later; ++k) {
+            distances.push_back(
+                static_cast<std::uint8_t>(distance(data[i], foreseen(i, k, true, along))));
+          }
         }
-      }
-      for (std::size_t c = 0; c < length; ++c) {
-        auto& d = distances[c];
-        if (d.empty()) continue;
-        const auto at = d.begin() + static_cast<std::ptrdiff_t>((d.size() - 1) * 9 / 10);
-        std::nth_element(d.begin(), at, d.end());
+        const auto at =
+            distances.begin() + static_cast<std::ptrdiff_t>((distances.size() - 1) * 9 / 10);
+        std::nth_element(distances.begin(), at, distances.end());
         if (!along) {
           reach[c] = *at;
         } else if (2 * *at < reach[c]) {
@@ -219,14 +222,16 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   const std::size_t last = std::min(zone - 1, best + (length - 1));
   std::vector<double> allowance(last - first + 1, tie);
   double variance = 0;
-  for (std::size_t o = best; o-- > first;) {
-    if (telling[o % length]) variance += noise[o % length];
+  for (std::size_t o = best, c = best % length; o-- > first;) {
+    c = c == 0 ? length - 1 : c - 1;  // the column of byte o
+    if (telling[c]) variance += noise[c];
     allowance[o - first] = tie + 4 * std::sqrt(variance);
   }
   variance = 0;
-  for (std::size_t o = best + 1; o <= last; ++o) {
-    if (telling[(o - 1) % length]) variance += noise[(o - 1) % length];
+  for (std::size_t o = best + 1, c = best % length; o <= last; ++o) {
+    if (telling[c]) variance += noise[c];  // byte o - 1
     allowance[o - first] = tie + 4 * std::sqrt(variance);
+    c = c + 1 == length ? 0 : c + 1;
   }
   std::size_t tiling = n;
   std::size_t latest_best = best;

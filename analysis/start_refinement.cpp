@@ -12,6 +12,8 @@ namespace recpeek {
 
 namespace {
 
+#include "analysis/header_alignment.inc"
+
 // Changes are told by their band: none, then 1, 2-3, 4-7, ... up or down.
 constexpr std::size_t bands = 17;
 // Records after the starts compared that the columns are learnt from, at
@@ -65,10 +67,12 @@ struct saving {
   double sum = 0;
   double squares = 0;
   std::size_t count = 0;
-  void add(double bits) {
-    sum += bits;
-    squares += bits * bits;
-    ++count;
+  // `times` bytes that save `bits` each.
+  void add(double bits, std::size_t times = 1) {
+    const auto k = static_cast<double>(times);
+    sum += k * bits;
+    squares += k * bits * bits;
+    count += times;
   }
   bool clear() const {
     if (count < 2 || sum <= 0) return false;
@@ -92,11 +96,17 @@ class column_model {
     distinct_ = std::vector<std::uint32_t>(length, 0);
     changes_.assign(length * bands, 0);
     if (length <= tabled_length) values_.assign(length * 256, 0);
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::size_t c = i % length;
+    // The column and value of each count in the table, once each.
+    std::vector<std::uint32_t> shown;
+    for (std::size_t i = begin, c = begin % length; i < end; ++i, c = c + 1 == length ? 0 : c + 1) {
       ++records_[c];
       ++changes_[c * bands + band_of(data[i], data[i - length])];
-      if (!values_.empty() && values_[c * 256 + data[i]]++ == 0) ++distinct_[c];
+      if (values_.empty()) continue;
+      const std::size_t key = c * 256 + data[i];
+      if (values_[key]++ == 0) {
+        ++distinct_[c];
+        shown.push_back(static_cast<std::uint32_t>(key));
+      }
     }
     if (values_.empty()) {
       std::vector<unsigned char> column;
@@ -113,11 +123,17 @@ class column_model {
     // out of what it is coded by, code shortest, where it saves beyond the
     // noise of its bytes (a column no better than its bytes' shares tells
     // nothing of where records begin, and its chance gains would).
+    // Bytes of one value in one column save alike: the table's columns
+    // are judged value by value.
     std::vector<saving> by_value(length), by_change(length);
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::size_t c = i % length;
+    for (const std::uint32_t key : shown) {
+      const std::size_t c = key / 256;
+      const auto v = static_cast<unsigned char>(key % 256);
+      by_value[c].add(plain_bits(v) - value_bits_of(v, c, values_[key], 1), values_[key]);
+    }
+    for (std::size_t i = begin, c = begin % length; i < end; ++i, c = c + 1 == length ? 0 : c + 1) {
       const double plain = plain_bits(data[i]);
-      by_value[c].add(plain - value_bits(i, c, 1));
+      if (values_.empty()) by_value[c].add(plain - value_bits(i, c, 1));
       by_change[c].add(plain - change_bits(i, c, 1));
     }
     codings_.resize(length);
@@ -157,6 +173,12 @@ class column_model {
     } else {
       for (std::size_t j = first_of(c); j < end_; j += length_) count += data_[j] == v;
     }
+    return value_bits_of(v, c, count, self);
+  }
+
+  // Value v in column c, which the records learnt from show `count` times.
+  double value_bits_of(unsigned char v, std::size_t c, std::uint32_t count,
+                       std::uint32_t self) const {
     // A value the column has not shown escapes to the data's shares, as
     // often as the column has shown new values (so a column of many values
     // expects more).
@@ -267,8 +289,12 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
       // Naming the trailer's length, when there is one.
       if (end != n) bits += 1 + std::log2(static_cast<double>(length));
     }
-    // Naming the header's length (Elias gamma).
+    // Naming the header's length (Elias gamma), less what its alignment
+    // makes likelier: a header is made of fields, so it more often ends on
+    // a multiple of 2, 4 or 8 than chance would have it.
     bits += 2 * std::floor(std::log2(static_cast<double>(o + 1))) + 1;
+    const auto divisor = static_cast<std::size_t>(o == 0 ? 64 : std::countr_zero(o));
+    bits -= header_alignment_bits[std::min(divisor, header_alignment_bits.size() - 1)];
     return bits;
   };
   std::size_t best = guess;

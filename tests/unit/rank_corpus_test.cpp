@@ -42,7 +42,7 @@ const std::filesystem::path corpus = RECPEEK_SOURCE_DIR "/tests/corpus";
 // clang-format off
 const corpus_case cases[] = {
     {"wav_mono8_8k.wav", found::missed, false},
-    {"wav_mono16_11k.wav", found::first, true},
+    {"wav_mono16_11k.wav", found::first, false},
     {"wav_stereo16_8k.wav", found::first, false},
     {"wav_stereo24_16k.wav", found::first, false},
     {"wav_6ch16_8k.wav", found::first, false},

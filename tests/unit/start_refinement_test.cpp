@@ -2,6 +2,7 @@
 // start under which the data codes shortest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,19 +34,36 @@ std::vector<unsigned char> lines_behind_a_title() {
   return data;
 }
 
+// A header of 4-byte big-endian fields holding small numbers, its last
+// field 0, then the first part of a longer run of 24-bit samples in 32
+// bits (a loud tone, the low byte always 0): the header's last byte fits the
+// zero column as well as any record's does.
+std::vector<unsigned char> wide_samples_behind_fields() {
+  const std::vector<unsigned char> numbers = random_bytes(21, 9);
+  std::vector<unsigned char> data(88, 0);
+  for (std::size_t field = 0; field < numbers.size(); ++field) data[4 * field + 3] = numbers[field];
+  for (std::size_t i = 0; i < 4000; ++i) {
+    const auto v = static_cast<std::int32_t>(3000000 * std::sin(0.05 * static_cast<double>(i) + 1));
+    for (int shift : {16, 8, 0}) data.push_back(static_cast<unsigned char>(v >> shift));
+    data.push_back(0);
+  }
+  return data;
+}
+
 struct refinement_case {
   const char* name;
   std::vector<unsigned char> data;
   std::size_t length;
   std::size_t guess;
   std::size_t start;
+  bool whole = true;  // the data is a whole file, not its first part
 };
 
 class StartRefinement : public ::testing::TestWithParam<refinement_case> {};
 
 TEST_P(StartRefinement, IsTheExactStart) {
   const refinement_case& c = GetParam();
-  EXPECT_EQ(refine_record_start(c.data, c.length, c.guess, true), c.start);
+  EXPECT_EQ(refine_record_start(c.data, c.length, c.guess, c.whole), c.start);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,13 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
         refinement_case{"right_guess_kept", joined(random_bytes(97, 1), table_records(32, 200)), 32,
                         97, 97},
         // An end mark after the last record does not pull the start onto
-        // the byte that would make the records reach the end.
+        // the bytes that would make the records reach the end (two bytes, so
+        // that both starts are odd and the header's alignment favours
+        // neither).
         refinement_case{"end_mark_after_the_records",
-                        joined(joined(random_bytes(97, 1), table_records(32, 200)), {0x1A}), 32, 98,
-                        97},
+                        joined(joined(random_bytes(97, 1), table_records(32, 200)), {0x1A, 0x1A}),
+                        32, 99, 97},
         refinement_case{"tone_behind_its_header", joined(random_bytes(44, 3), tone(8000)), 2, 40,
                         44},
         refinement_case{"lines_behind_a_title", lines_behind_a_title(), 40, 30, 20},
+        // Where the data cannot place the boundary, the header ends on a
+        // multiple of 4 rather than a byte before it.
+        refinement_case{"zero_column_after_aligned_fields", wide_samples_behind_fields(), 4, 80, 88,
+                        false},
         // Too few records after the starts to learn their columns from.
         refinement_case{"too_few_records", joined(random_bytes(97, 1), table_records(32, 4)), 32,
                         90, 90}),
