@@ -348,7 +348,11 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
           return related(lag, static_cast<std::size_t>(c.length));
         });
     std::size_t offset = 0;
-    if (related(lag, lead) && start + lag <= data.size()) {
+    if (ranking.candidates.empty() && lag != lead) {
+      // The chosen length finds its own start: a divisor's columns may fit
+      // the header's last bytes where the lead's do not, or the other way.
+      offset = start_of(lag);
+    } else if (related(lag, lead) && start + lag <= data.size()) {
       offset = start;
     } else if (placed_related != ranking.candidates.end() &&
                static_cast<std::size_t>(placed_related->offset) + lag <= data.size()) {

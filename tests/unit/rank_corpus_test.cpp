@@ -61,7 +61,7 @@ const corpus_case cases[] = {
     {"bmp8_grey_plasma_141.bmp", found::missed, false},
     {"bmp8_netscape_palette.bmp", found::missed, false},
     {"pgm_gradient_256.pgm", found::missed, false},
-    {"ppm_rose_70.ppm", found::first, false},
+    {"ppm_rose_70.ppm", found::first, true},
     {"pgm16_logo_120.pgm", found::first, true},
     {"pam_rgba_wizard_64.pam", found::first, true},
     {"ppm16_plasma_211.ppm", found::first, true},
