@@ -74,6 +74,19 @@ bool independent_top(const record_view& records, std::span<const column_stats> c
   return distinct_pairs(records, high, below) * 10 >= room * 9;
 }
 
+// A byte below the top one of a quantity carries into it: values that
+// cross from one top value to the next pass through both ends of its
+// range, so that it spans nearly all of it. Two fields side by side need
+// not: a byte of 0..100 below another that varies is a field of its own.
+// Codes of few values (flags, an enum) keep to theirs. The slack is an
+// eighth of the range at either end, or what few records leave to chance.
+bool runs_round(const column_stats& c, std::size_t n) {
+  constexpr unsigned code_values = 16;
+  if (c.distinct <= code_values) return true;
+  const double slack = std::max(32.0, 8.0 * 256.0 / static_cast<double>(n + 1));
+  return c.high - c.low >= 255.0 - 2 * slack;
+}
+
 }  // namespace
 
 std::optional<std::size_t> integer_extent(const record_view& records,
@@ -97,7 +110,7 @@ std::optional<std::size_t> integer_extent(const record_view& records,
   double lowest = 1.0;
   for (std::size_t k = 0; k < top; ++k) {
     const column_stats& c = columns[column_of(at, k)];
-    if (c.constant() || c.fullness < 0.55) return std::nullopt;
+    if (c.constant() || c.fullness < 0.55 || !runs_round(c, records.count())) return std::nullopt;
     lowest = std::min(lowest, c.fullness);
   }
   // Few records leave the entropy of a byte uncertain: the top byte must
