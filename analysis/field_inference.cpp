@@ -6,6 +6,7 @@
 #include "analysis/field_boundaries.h"
 #include "analysis/field_bytes.h"
 #include "analysis/field_columns.h"
+#include "analysis/field_fill.h"
 #include "analysis/field_roles.h"
 #include "analysis/field_text.h"
 #include "analysis/field_types.h"
@@ -176,6 +177,8 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   layout.fields = merged_constants(layout.fields);
   join_single_bytes(layout.fields, columns);
   join_dependent_bytes(layout.fields, records, columns);
+  if (ends_in_zero_records(data, length, offset, record_limit, records))
+    widen_over_nonzero_constants(layout.fields, records);
   for (field& f : layout.fields) {
     f.type = signedness_of(records, f);
     f.role = role_of(records, f);

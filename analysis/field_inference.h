@@ -44,7 +44,9 @@
 // - An integer is signed where its values read signed lie round zero
 //   (field_types); its role is counter, flags, enum or none (field_roles).
 // Records of zero bytes that end the data are left out, and only the first
-// records are read when there are very many.
+// records are read when there are very many; where zero records were left
+// out, a constant that is not zero is the top of the integer beside it
+// (field_fill).
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "analysis/field_inference.h"
+#include "tests/fields_corpus/fields_manifest.h"
 #include "tests/unit/generated_records.h"
 
 namespace recpeek {
@@ -24,6 +27,42 @@ INSTANTIATE_TEST_SUITE_P(Widths, InferredLayout,
                                          },
                                          "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Zero records that fill the last block are no records, but they show that
+// a byte the same in every record and not zero is no constant: it is the
+// top of the number below it, whose values stay close in this file.
+TEST(FilledBlock, NonzeroHighBytesBelongToTheNumber) {
+  const struct {
+    const char* name;
+    filler fill;
+    const char* fields;
+  } cases[] = {
+      {"big_endian_time_of_a_few_minutes",
+       [](records& r, draw& d, std::size_t i) {
+         r.number(1500000000 + i + d.below(2), 4, true);
+         r.f32(static_cast<float>(d.price()), true);
+       },
+       "0:4:u32be:time,4:4:f32be:-"},
+      {"little_endian_count_under_a_constant_top",
+       [](records& r, draw& d, std::size_t) {
+         r.number(0x50000 + d.below(200), 4);
+         r.f32(static_cast<float>(d.price()));
+       },
+       "0:4:u32le:-,4:4:f32le:-"},
+      // Zero high bytes are constant in the zero records too.
+      {"zero_top_stays_constant",
+       [](records& r, draw& d, std::size_t) {
+         r.number(d.below(200), 4, true);
+         r.f32(static_cast<float>(d.price()), true);
+       },
+       "0:3:const:-,3:1:u8:-,4:4:f32be:-"},
+  };
+  for (const auto& c : cases) {
+    std::vector<unsigned char> data = generate(100, c.fill);
+    data.resize(data.size() + 40 * 8);
+    EXPECT_EQ(format_field_list(infer_fields(data, 8, 0).fields), c.fields) << c.name;
+  }
+}
 
 }  // namespace
 }  // namespace recpeek
