@@ -306,29 +306,19 @@ bool aligned_float_or_time_within(const record_view& records, std::span<const co
   return false;
 }
 
-// An integer of `size` bytes in the record's usual byte order reads one
-// byte further on: a number in the other order here would take its byte.
-bool usual_order_next(const record_view& records, std::span<const column_stats> columns,
-                      std::size_t start, std::size_t size, std::size_t end, usual_order usual) {
-  if (start + 1 + size > end) return false;
-  const auto needed =
-      integer_extent(records, columns, number_span{start + 1, size, usual == usual_order::big});
-  return needed && *needed * 2 > size;
-}
-
 // The widest integer at `start` that needs more than half its bytes, in
-// the other byte order than the record's usual one only where no number
-// of the usual order starts a byte further on.
+// the record's usual byte order once a first reading has shown it: the
+// integers of a record keep to one order, and one of the other order is
+// as often the bytes of two fields read across.
 std::optional<field> integer_at(const record_view& records, std::span<const column_stats> columns,
                                 std::size_t start, std::size_t end, usual_order usual) {
   for (const std::size_t size : {8, 4, 2}) {
     if (start + size > end) continue;
     for (const bool big : byte_orders) {
+      if (usual != usual_order::unknown && big != (usual == usual_order::big)) continue;
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
       if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size) &&
-          !aligned_float_or_time_within(records, columns, start, size, end, usual) &&
-          !(usual != usual_order::unknown && big != (usual == usual_order::big) &&
-            usual_order_next(records, columns, start, size, end, usual)))
+          !aligned_float_or_time_within(records, columns, start, size, end, usual))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }

@@ -29,10 +29,13 @@
 //   towards its most significant end (the byte order is the direction of
 //   that slope; bytes that only copy the sign count as its own), or an
 //   aligned quantity whose top bytes are zero; else a run of constant
-//   bytes; else one byte. A first reading gives the byte order most
-//   numbers of the record have; in the second, a number of the other
-//   order that overlaps one of that order a byte further on loses. A float's exponent that reads as characters
-//   beside a text goes back to the float.
+//   bytes; else one byte. The bytes below the top one of an integer span
+//   nearly their whole range, unless they are codes of few values. A first
+//   reading gives the byte order most numbers of the record have; in the
+//   second, integers keep to it (counters and times aside), and a float of
+//   the other order that overlaps one of that order at its exponent byte
+//   loses. A float's exponent that reads as characters beside a text goes
+//   back to the float.
 // - Integers are as wide as the bytes that vary need: high bytes constant
 //   in this file are answered as a constant beside a narrower integer
 //   (a big-endian counter's too).
