@@ -10,6 +10,7 @@
 #include "analysis/field_roles.h"
 #include "analysis/field_text.h"
 #include "analysis/field_types.h"
+#include "analysis/field_widths.h"
 
 namespace recpeek {
 namespace {
@@ -174,7 +175,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   // every word boundary so that the word can be read whole.
   layout.fields = cut_constants(layout.fields, widest_word);
   join_flag_words(layout.fields, records);
-  layout.fields = merged_constants(layout.fields);
+  layout.fields = merged_constants(narrowed_integers(layout.fields, columns));
   join_single_bytes(layout.fields, columns);
   join_dependent_bytes(layout.fields, records, columns);
   if (ends_in_zero_records(data, length, offset, record_limit, records))

@@ -36,9 +36,10 @@
 //   the other order that overlaps one of that order at its exponent byte
 //   loses. A float's exponent that reads as characters beside a text goes
 //   back to the float.
-// - Integers are as wide as the bytes that vary need: high bytes constant
-//   in this file are answered as a constant beside a narrower integer
-//   (a big-endian counter's too).
+// - Integers are as wide as the bytes that vary need: high bytes zero in
+//   every record are answered as a constant beside a narrower integer
+//   (field_widths; a time keeps four bytes at least), and so are the
+//   constant top bytes of a big-endian counter.
 // - Flag words are joined whole where the bits of their bytes are set and
 //   cleared independently (field_bits), and two bytes whose values pair up
 //   in few ways are one number; four or more small bytes in a row (not

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       r.number(d.below(30000), 2);
                       r.number(0, 2);
                     },
-                    "0:4:u32le:time,4:4:u32le:-"},
+                    "0:4:u32le:time,4:2:u16le:-,6:2:const:-"},
         layout_case{"big_endian_counter_under_zeros", 8,
                     [](records& r, draw& d, std::size_t i) {
                       r.number(5 * i, 4, true);

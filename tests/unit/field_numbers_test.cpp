@@ -25,7 +25,21 @@ INSTANTIATE_TEST_SUITE_P(Widths, InferredLayout,
                                            r.number(d.below(101), 1);
                                            r.number(1 + d.below(9), 1);
                                          },
-                                         "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"}),
+                                         "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"},
+                             // Zero high bytes read the same as the padding after a
+                             // narrower number: the integer is as wide as the bytes that vary.
+                             layout_case{"wide_quantity_with_zero_top_half", 16,
+                                         [](records& r, draw& d, std::size_t) {
+                                           r.number(d.engine(), 8);
+                                           r.f64(d.price());
+                                         },
+                                         "0:4:u32le:-,4:4:const:-,8:8:f64le:-"},
+                             layout_case{"time_in_seconds_in_eight_bytes", 16,
+                                         [](records& r, draw& d, std::size_t i) {
+                                           r.number(1600000000 + 3600 * i + d.below(3600), 8, true);
+                                           r.f64(d.price(), true);
+                                         },
+                                         "0:4:const:-,4:4:u32be:time,8:8:f64be:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Zero records that fill the last block are no records, but they show that
