@@ -398,6 +398,13 @@ std::vector<field> segment_numbers(const record_view& records,
   while (s < end) {
     std::optional<field> f;
     if (numbers) f = whole_number_at(records, columns, s, end, usual);
+    // A big-endian integer whose top byte stays zero in this file starts
+    // on that byte, not after a constant, unless a float or a time starts
+    // after it.
+    if (!f && numbers && columns[s].constant())
+      if (const auto g = integer_at(records, columns, s, end, usual);
+          g && !float_or_time_within(records, columns, s, s + g->size, usual))
+        f = g;
     if (!f && columns[s].constant()) {
       std::size_t e = s + 1;
       while (e < end && columns[e].constant() &&

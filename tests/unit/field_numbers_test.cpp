@@ -39,7 +39,16 @@ INSTANTIATE_TEST_SUITE_P(Widths, InferredLayout,
                                            r.number(1600000000 + 3600 * i + d.below(3600), 8, true);
                                            r.f64(d.price(), true);
                                          },
-                                         "0:4:const:-,4:4:u32be:time,8:8:f64be:-"}),
+                                         "0:4:const:-,4:4:u32be:time,8:8:f64be:-"},
+                             // The top byte of a big-endian number may be zero in every record:
+                             // the number still starts there.
+                             layout_case{"big_endian_quantity_under_a_zero_top_byte", 16,
+                                         [](records& r, draw& d, std::size_t) {
+                                           r.f64(d.price(), true);
+                                           r.number(d.below(100000), 4, true);
+                                           r.number(0, 4);
+                                         },
+                                         "0:8:f64be:-,8:4:u32be:-,12:4:const:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Zero records that fill the last block are no records, but they show that
