@@ -13,6 +13,11 @@ constexpr std::array<bool, 2> byte_orders{false, true};
 
 constexpr std::size_t fewest_for_numbers = 8;
 
+// The byte order is known from a first reading and `big` is not it.
+bool against(usual_order usual, bool big) {
+  return usual != usual_order::unknown && big != (usual == usual_order::big);
+}
+
 field_type float_type(std::size_t size, bool big_endian) {
   if (size == 4) return big_endian ? field_type::f32be : field_type::f32le;
   return big_endian ? field_type::f64be : field_type::f64le;
@@ -281,14 +286,16 @@ std::optional<field> whole_number_at(const record_view& records,
 }
 
 // Out of line, an integer of `size` bytes at `start` loses to one of the
-// same size at the aligned position inside it, in either byte order: C
-// places numbers aligned, and a byte before them is a field of its own.
+// same size at the aligned position inside it, in the record's usual byte
+// order once that is known: C places numbers aligned, and a byte before
+// them is a field of its own.
 bool aligned_integer_within(const record_view& records, std::span<const column_stats> columns,
-                            std::size_t start, std::size_t size) {
+                            std::size_t start, std::size_t size, usual_order usual) {
   if (start % size == 0) return false;
   const std::size_t aligned = start + size - start % size;
   if (aligned + size > columns.size()) return false;
   for (const bool big : byte_orders) {
+    if (against(usual, big)) continue;
     const auto needed = integer_extent(records, columns, number_span{aligned, size, big});
     if (needed && *needed * 2 > size) return true;
   }
@@ -315,9 +322,10 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
   for (const std::size_t size : {8, 4, 2}) {
     if (start + size > end) continue;
     for (const bool big : byte_orders) {
-      if (usual != usual_order::unknown && big != (usual == usual_order::big)) continue;
+      if (against(usual, big)) continue;
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
-      if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size) &&
+      if (needed && *needed * 2 > size &&
+          !aligned_integer_within(records, columns, start, size, usual) &&
           !aligned_float_or_time_within(records, columns, start, size, end, usual))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }

@@ -48,7 +48,20 @@ INSTANTIATE_TEST_SUITE_P(Widths, InferredLayout,
                                            r.number(d.below(100000), 4, true);
                                            r.number(0, 4);
                                          },
-                                         "0:8:f64be:-,8:4:u32be:-,12:4:const:-"}),
+                                         "0:8:f64be:-,8:4:u32be:-,12:4:const:-"},
+                             // Packed little-endian records: the bytes of two numbers read
+                             // across in the other order are no aligned number.
+                             layout_case{"packed_numbers_after_a_signed_byte", 9,
+                                         [](records& r, draw& d, std::size_t) {
+                                           r.number(d.below(1000000000), 4);
+                                           r.number(
+                                               static_cast<std::uint64_t>(
+                                                   static_cast<std::int64_t>(d.below(201)) - 100),
+                                               1);
+                                           r.number(d.below(10000), 2);
+                                           r.number(d.below(20000), 2);
+                                         },
+                                         "0:4:u32le:-,4:1:i8:-,5:2:u16le:-,7:2:u16le:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Zero records that fill the last block are no records, but they show that
