@@ -31,8 +31,9 @@ bool bits_independent(const std::vector<std::uint64_t>& sorted_distinct,
   for (unsigned b = 0; b < 64; ++b)
     if (varying >> b & 1) bits.push_back(b);
   if (bits.size() < 2) return false;
-  // Values 0..k use every low bit; flags leave gaps between their bits.
-  if (sorted_distinct.back() < 2 * sorted_distinct.size()) return false;
+  // A run of consecutive values (0..k, or 'A'..'Z') uses every low bit;
+  // flags leave gaps between their combinations.
+  if (sorted_distinct.back() - sorted_distinct.front() < 2 * sorted_distinct.size()) return false;
   const auto n = static_cast<double>(values.size());
   std::vector<double> share(bits.size());
   for (std::size_t k = 0; k < bits.size(); ++k) {

@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(Widths, InferredLayout,
                                          "0:4:u32le:-,4:1:i8:-,5:2:u16le:-,7:2:u16le:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A run of consecutive codes uses every low bit, as flags do not: letters
+// are no flags, nor are the numbers of a shelf.
+INSTANTIATE_TEST_SUITE_P(Roles, InferredLayout,
+                         ::testing::Values(layout_case{"consecutive_codes_are_no_flags", 4,
+                                                       [](records& r, draw& d, std::size_t) {
+                                                         r.number(d.below(5000), 2);
+                                                         r.number('A' + d.below(26), 1);
+                                                         r.number(1 + d.below(9), 1);
+                                                       },
+                                                       "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Zero records that fill the last block are no records, but they show that
 // a byte the same in every record and not zero is no constant: it is the
 // top of the number below it, whose values stay close in this file.
