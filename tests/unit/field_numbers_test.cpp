@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Widths, InferredLayout,
                                          "0:4:u32le:-,4:1:i8:-,5:2:u16le:-,7:2:u16le:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A run of consecutive codes uses every low bit, as flags do not: letters
-// are no flags, nor are the numbers of a shelf.
+// Codes that are no flags: consecutive values use every low bit, as flags
+// do not (letters, the numbers of a shelf), and bits that are always set
+// together are one code's.
 INSTANTIATE_TEST_SUITE_P(Roles, InferredLayout,
                          ::testing::Values(layout_case{"consecutive_codes_are_no_flags", 4,
                                                        [](records& r, draw& d, std::size_t) {
@@ -73,7 +74,17 @@ INSTANTIATE_TEST_SUITE_P(Roles, InferredLayout,
                                                          r.number('A' + d.below(26), 1);
                                                          r.number(1 + d.below(9), 1);
                                                        },
-                                                       "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"}),
+                                                       "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"},
+                                           // The bits of a reserved code (all high bits set) are
+                                           // set in the same few records: no flags.
+                                           layout_case{"code_with_a_rare_reserved_value", 4,
+                                                       [](records& r, draw& d, std::size_t) {
+                                                         r.number(d.below(40) == 0 ? 0xFFF1
+                                                                                   : 1 + d.below(6),
+                                                                  2);
+                                                         r.number(0, 2);
+                                                       },
+                                                       "0:2:u16le:enum,2:2:const:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Zero records that fill the last block are no records, but they show that
