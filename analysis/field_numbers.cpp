@@ -87,6 +87,27 @@ bool runs_round(const column_stats& c, std::size_t n) {
   return c.high - c.low >= 255.0 - 2 * slack;
 }
 
+// The top byte of a quantity steps through its values one by one as the
+// bytes below carry into it: they lie close together, read unsigned or,
+// round zero, signed. A flag bit or a code there jumps (0x00 and 0x40
+// only): as many records over that range would have shown far more values.
+bool top_values_scattered(const record_view& records, std::size_t column, unsigned distinct) {
+  std::array<bool, 256> seen{};
+  for (std::size_t i = 0; i < records.count(); ++i) seen[records.at(i, column)] = true;
+  const auto range = [&](unsigned flip) {
+    unsigned low = 255, high = 0;
+    for (unsigned b = 0; b < 256; ++b)
+      if (seen[b ^ flip]) {
+        low = std::min(low, b);
+        high = std::max(high, b);
+      }
+    return high - low + 1;
+  };
+  const double span = std::min(range(0x00), range(0x80));
+  const double expected = span * (1.0 - std::exp(-static_cast<double>(records.count()) / span));
+  return distinct * 6 < expected;
+}
+
 }  // namespace
 
 std::optional<std::size_t> integer_extent(const record_view& records,
@@ -117,6 +138,8 @@ std::optional<std::size_t> integer_extent(const record_view& records,
   // stand out from the noise.
   const double margin = std::max(0.1, 1.0 / std::sqrt(static_cast<double>(records.count())));
   if (columns[column_of(at, top)].fullness > lowest - margin) return std::nullopt;
+  if (top_values_scattered(records, column_of(at, top), columns[column_of(at, top)].distinct))
+    return std::nullopt;
   if (independent_top(records, columns, at, top)) return std::nullopt;
   const std::size_t needed = sign_copied ? at.size : top + 1;
   return needed;

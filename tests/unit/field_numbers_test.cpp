@@ -15,54 +15,65 @@ namespace {
 
 using namespace testing_records;
 
-INSTANTIATE_TEST_SUITE_P(Widths, InferredLayout,
-                         ::testing::Values(
-                             // The bytes below the top one of a quantity run through all their
-                             // values; a byte of 0..100 under a code is a field of its own.
-                             layout_case{"quantity_then_two_small_bytes", 4,
-                                         [](records& r, draw& d, std::size_t) {
-                                           r.number(d.below(5000), 2);
-                                           r.number(d.below(101), 1);
-                                           r.number(1 + d.below(9), 1);
-                                         },
-                                         "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"},
-                             // Zero high bytes read the same as the padding after a
-                             // narrower number: the integer is as wide as the bytes that vary.
-                             layout_case{"wide_quantity_with_zero_top_half", 16,
-                                         [](records& r, draw& d, std::size_t) {
-                                           r.number(d.engine(), 8);
-                                           r.f64(d.price());
-                                         },
-                                         "0:4:u32le:-,4:4:const:-,8:8:f64le:-"},
-                             layout_case{"time_in_seconds_in_eight_bytes", 16,
-                                         [](records& r, draw& d, std::size_t i) {
-                                           r.number(1600000000 + 3600 * i + d.below(3600), 8, true);
-                                           r.f64(d.price(), true);
-                                         },
-                                         "0:4:const:-,4:4:u32be:time,8:8:f64be:-"},
-                             // The top byte of a big-endian number may be zero in every record:
-                             // the number still starts there.
-                             layout_case{"big_endian_quantity_under_a_zero_top_byte", 16,
-                                         [](records& r, draw& d, std::size_t) {
-                                           r.f64(d.price(), true);
-                                           r.number(d.below(100000), 4, true);
-                                           r.number(0, 4);
-                                         },
-                                         "0:8:f64be:-,8:4:u32be:-,12:4:const:-"},
-                             // Packed little-endian records: the bytes of two numbers read
-                             // across in the other order are no aligned number.
-                             layout_case{"packed_numbers_after_a_signed_byte", 9,
-                                         [](records& r, draw& d, std::size_t) {
-                                           r.number(d.below(1000000000), 4);
-                                           r.number(
-                                               static_cast<std::uint64_t>(
-                                                   static_cast<std::int64_t>(d.below(201)) - 100),
-                                               1);
-                                           r.number(d.below(10000), 2);
-                                           r.number(d.below(20000), 2);
-                                         },
-                                         "0:4:u32le:-,4:1:i8:-,5:2:u16le:-,7:2:u16le:-"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Widths, InferredLayout,
+    ::testing::Values(
+        // The bytes below the top one of a quantity run through all their
+        // values; a byte of 0..100 under a code is a field of its own.
+        layout_case{"quantity_then_two_small_bytes", 4,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(d.below(5000), 2);
+                      r.number(d.below(101), 1);
+                      r.number(1 + d.below(9), 1);
+                    },
+                    "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"},
+        // Zero high bytes read the same as the padding after a
+        // narrower number: the integer is as wide as the bytes that vary.
+        layout_case{"wide_quantity_with_zero_top_half", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(d.engine(), 8);
+                      r.f64(d.price());
+                    },
+                    "0:4:u32le:-,4:4:const:-,8:8:f64le:-"},
+        layout_case{"time_in_seconds_in_eight_bytes", 16,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(1600000000 + 3600 * i + d.below(3600), 8, true);
+                      r.f64(d.price(), true);
+                    },
+                    "0:4:const:-,4:4:u32be:time,8:8:f64be:-"},
+        // The top byte of a big-endian number may be zero in every record:
+        // the number still starts there.
+        layout_case{"big_endian_quantity_under_a_zero_top_byte", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      r.f64(d.price(), true);
+                      r.number(d.below(100000), 4, true);
+                      r.number(0, 4);
+                    },
+                    "0:8:f64be:-,8:4:u32be:-,12:4:const:-"},
+        // Packed little-endian records: the bytes of two numbers read
+        // across in the other order are no aligned number.
+        layout_case{"packed_numbers_after_a_signed_byte", 9,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(d.below(1000000000), 4);
+                      r.number(
+                          static_cast<std::uint64_t>(static_cast<std::int64_t>(d.below(201)) - 100),
+                          1);
+                      r.number(d.below(10000), 2);
+                      r.number(d.below(20000), 2);
+                    },
+                    "0:4:u32le:-,4:1:i8:-,5:2:u16le:-,7:2:u16le:-"},
+        // The top byte of a number takes its values one by one; a flag bit
+        // jumps from 0x00 to 0x40, and the byte after it is no number's top.
+        layout_case{"flag_bit_below_a_signed_byte", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number((d.below(2) ? 1u << 6 : 0) | (d.below(2) ? 1u << 30 : 0), 4);
+                      r.number(
+                          static_cast<std::uint64_t>(static_cast<std::int64_t>(d.below(201)) - 100),
+                          1);
+                      r.number(0, 3);
+                    },
+                    "0:4:u32le:flags,4:1:i8:-,5:3:const:-"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Codes that are no flags: consecutive values use every low bit, as flags
 // do not (letters, the numbers of a shelf), and bits that are always set
