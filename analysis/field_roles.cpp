@@ -60,9 +60,10 @@ std::vector<std::uint64_t> sorted_distinct(std::vector<std::uint64_t> values) {
   return values;
 }
 
-// Values that come back again and again: a code, not a quantity.
+// Values that come back, each in three records on average or more: a
+// code, not a quantity, and enough of them to test the bits apart.
 bool repeats(const std::vector<std::uint64_t>& distinct, const std::vector<std::uint64_t>& values) {
-  return distinct.size() >= 2 && distinct.size() * 4 <= values.size();
+  return distinct.size() >= 2 && distinct.size() * 3 <= values.size();
 }
 
 }  // namespace

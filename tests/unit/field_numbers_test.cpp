@@ -98,6 +98,18 @@ INSTANTIATE_TEST_SUITE_P(Roles, InferredLayout,
                                                        "0:2:u16le:enum,2:2:const:-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Forty-eight records are enough to see four bits set and cleared apart:
+// their values come back, no more than a third as many as there are records.
+TEST(FewFlags, AFlagWordOfFewRecords) {
+  const auto data = generate(48, [](records& r, draw& d, std::size_t) {
+    std::uint64_t word = 0;
+    for (const unsigned bit : {2u, 4u, 7u, 20u}) word |= d.below(2) ? std::uint64_t{1} << bit : 0;
+    r.number(word, 4);
+    r.f32(static_cast<float>(d.price()));
+  });
+  EXPECT_EQ(format_field_list(infer_fields(data, 8, 0).fields), "0:4:u32le:flags,4:4:f32le:-");
+}
+
 // Zero records that fill the last block are no records, but they show that
 // a byte the same in every record and not zero is no constant: it is the
 // top of the number below it, whose values stay close in this file.
