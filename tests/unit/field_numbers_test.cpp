@@ -62,6 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
                       r.number(d.below(20000), 2);
                     },
                     "0:4:u32le:-,4:1:i8:-,5:2:u16le:-,7:2:u16le:-"},
+        // A wide range round zero fills the top byte nearly as well as the
+        // bytes below, but not all its values, read signed.
+        layout_case{"signed_quantity_of_a_wide_range", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(static_cast<std::uint64_t>(
+                                   static_cast<std::int64_t>(d.below(3000000001)) - 1500000000),
+                               4);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:i32le:-,4:4:f32le:-"},
         // The top byte of a number takes its values one by one; a flag bit
         // jumps from 0x00 to 0x40, and the byte after it is no number's top.
         layout_case{"flag_bit_below_a_signed_byte", 8,

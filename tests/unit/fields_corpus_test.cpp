@@ -69,7 +69,7 @@ const corpus_case cases[] = {
     {"nc_029.nc", 77, 89, false},
     {"clang_struct_030.bin", 100, 100, true},
     {"clang_struct_031.bin", 100, 100, true},
-    {"clang_struct_032.bin", 92, 84, false},
+    {"clang_struct_032.bin", 100, 100, true},
     {"clang_struct_033.bin", 100, 100, true},
     {"clang_struct_034.bin", 100, 100, true},
     {"clang_struct_035.bin", 100, 100, true},
