@@ -93,9 +93,11 @@ unsigned value_span(const record_view& records, std::size_t column) {
 
 // A byte below the top one of a quantity carries into it: values that
 // cross from one top value to the next pass through both ends of its
-// range, so that it spans nearly all of it. Two fields side by side need
-// not: a byte of 0..100 below another that varies is a field of its own.
-// Codes of few values (flags, an enum) keep to theirs. The slack is an
+// range, so that it spans nearly all of it, read unsigned and signed. Two
+// fields side by side need not: a byte of 0..100 below another that varies
+// is a field of its own, and so is the top byte of a sample round zero
+// below the next channel. Codes of few values (flags, an enum) keep to
+// theirs. The slack is an
 // eighth of the range at either end, or what few records leave to chance.
 bool runs_round(const record_view& records, const column_stats& c, std::size_t column) {
   constexpr unsigned code_values = 16;
