@@ -267,6 +267,16 @@ bool float_or_time_within(const record_view& records, std::span<const column_sta
 bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
                             std::size_t at, std::size_t end, usual_order usual);
 
+// A counter starts inside the integer of `size` bytes at `start`: the
+// bytes of a number that is no counter itself never step evenly, so the
+// integer's high bytes are that counter's.
+bool counter_within(const record_view& records, std::span<const column_stats> columns,
+                    std::size_t start, std::size_t size) {
+  for (std::size_t s = start + 1; s < start + size; ++s)
+    if (counter_at(records, columns, s, start + size)) return true;
+  return false;
+}
+
 std::optional<field> whole_number_at(const record_view& records,
                                      std::span<const column_stats> columns, std::size_t start,
                                      std::size_t end, usual_order usual) {
@@ -278,7 +288,8 @@ std::optional<field> whole_number_at(const record_view& records,
     for (const bool big : byte_orders) {
       const number_span at{start, size, big};
       if ((zero_topped(columns, at) || constant_bottomed(columns, at)) &&
-          !float_or_time_within(records, columns, start, start + size, usual))
+          !float_or_time_within(records, columns, start, start + size, usual) &&
+          !counter_within(records, columns, start, size))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -326,7 +337,8 @@ std::optional<field> integer_at(const record_view& records, std::span<const colu
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
       if (needed && *needed * 2 > size &&
           !aligned_integer_within(records, columns, start, size, usual) &&
-          !aligned_float_or_time_within(records, columns, start, size, end, usual))
+          !aligned_float_or_time_within(records, columns, start, size, end, usual) &&
+          !counter_within(records, columns, start, size))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }

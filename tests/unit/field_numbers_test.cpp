@@ -62,6 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                       r.number(d.below(20000), 2);
                     },
                     "0:4:u32le:-,4:1:i8:-,5:2:u16le:-,7:2:u16le:-"},
+        // No byte of a number steps evenly unless the number does: a
+        // counter after a hash is a field of its own, not its top.
+        layout_case{"counter_after_a_hash", 8,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(d.engine(), 4);
+                      r.number(i % 256, 1);
+                      r.number(0, 3);
+                    },
+                    "0:4:bytes:-,4:1:u8:counter,5:3:const:-"},
         // A wide range round zero fills the top byte nearly as well as the
         // bytes below, but not all its values, read signed.
         layout_case{"signed_quantity_of_a_wide_range", 8,
