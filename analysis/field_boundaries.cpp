@@ -13,6 +13,11 @@ constexpr std::array<bool, 2> byte_orders{false, true};
 
 constexpr std::size_t fewest_for_numbers = 8;
 
+// The byte order is known from a first reading and `big` is not it.
+bool against(usual_order usual, bool big) {
+  return usual != usual_order::unknown && big != (usual == usual_order::big);
+}
+
 field_type float_type(std::size_t size, bool big_endian) {
   if (size == 4) return big_endian ? field_type::f32be : field_type::f32le;
   return big_endian ? field_type::f64be : field_type::f64le;
@@ -266,6 +271,16 @@ bool float_or_time_within(const record_view& records, std::span<const column_sta
 bool number_inside_constant(const record_view& records, std::span<const column_stats> columns,
                             std::size_t at, std::size_t end, usual_order usual);
 
+// A counter starts inside the integer of `size` bytes at `start`: the
+// bytes of a number that is no counter itself never step evenly, so the
+// integer's high bytes are that counter's.
+bool counter_within(const record_view& records, std::span<const column_stats> columns,
+                    std::size_t start, std::size_t size) {
+  for (std::size_t s = start + 1; s < start + size; ++s)
+    if (counter_at(records, columns, s, start + size)) return true;
+  return false;
+}
+
 std::optional<field> whole_number_at(const record_view& records,
                                      std::span<const column_stats> columns, std::size_t start,
                                      std::size_t end, usual_order usual) {
@@ -277,7 +292,8 @@ std::optional<field> whole_number_at(const record_view& records,
     for (const bool big : byte_orders) {
       const number_span at{start, size, big};
       if ((zero_topped(columns, at) || constant_bottomed(columns, at)) &&
-          !float_or_time_within(records, columns, start, start + size, usual))
+          !float_or_time_within(records, columns, start, start + size, usual) &&
+          !counter_within(records, columns, start, size))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -285,14 +301,16 @@ std::optional<field> whole_number_at(const record_view& records,
 }
 
 // Out of line, an integer of `size` bytes at `start` loses to one of the
-// same size at the aligned position inside it, in either byte order: C
-// places numbers aligned, and a byte before them is a field of its own.
+// same size at the aligned position inside it, in the record's usual byte
+// order once that is known: C places numbers aligned, and a byte before
+// them is a field of its own.
 bool aligned_integer_within(const record_view& records, std::span<const column_stats> columns,
-                            std::size_t start, std::size_t size) {
+                            std::size_t start, std::size_t size, usual_order usual) {
   if (start % size == 0) return false;
   const std::size_t aligned = start + size - start % size;
   if (aligned + size > columns.size()) return false;
   for (const bool big : byte_orders) {
+    if (against(usual, big)) continue;
     const auto needed = integer_extent(records, columns, number_span{aligned, size, big});
     if (needed && *needed * 2 > size) return true;
   }
@@ -310,29 +328,21 @@ bool aligned_float_or_time_within(const record_view& records, std::span<const co
   return false;
 }
 
-// An integer of `size` bytes in the record's usual byte order reads one
-// byte further on: a number in the other order here would take its byte.
-bool usual_order_next(const record_view& records, std::span<const column_stats> columns,
-                      std::size_t start, std::size_t size, std::size_t end, usual_order usual) {
-  if (start + 1 + size > end) return false;
-  const auto needed =
-      integer_extent(records, columns, number_span{start + 1, size, usual == usual_order::big});
-  return needed && *needed * 2 > size;
-}
-
 // The widest integer at `start` that needs more than half its bytes, in
-// the other byte order than the record's usual one only where no number
-// of the usual order starts a byte further on.
+// the record's usual byte order once a first reading has shown it: the
+// integers of a record keep to one order, and one of the other order is
+// as often the bytes of two fields read across.
 std::optional<field> integer_at(const record_view& records, std::span<const column_stats> columns,
                                 std::size_t start, std::size_t end, usual_order usual) {
   for (const std::size_t size : {8, 4, 2}) {
     if (start + size > end) continue;
     for (const bool big : byte_orders) {
+      if (against(usual, big)) continue;
       const auto needed = integer_extent(records, columns, number_span{start, size, big});
-      if (needed && *needed * 2 > size && !aligned_integer_within(records, columns, start, size) &&
+      if (needed && *needed * 2 > size &&
+          !aligned_integer_within(records, columns, start, size, usual) &&
           !aligned_float_or_time_within(records, columns, start, size, end, usual) &&
-          !(usual != usual_order::unknown && big != (usual == usual_order::big) &&
-            usual_order_next(records, columns, start, size, end, usual)))
+          !counter_within(records, columns, start, size))
         return field{start, size, integer_type(size, big, false), field_role::none};
     }
   }
@@ -423,6 +433,13 @@ std::vector<field> segment_numbers(const record_view& records,
   while (s < end) {
     std::optional<field> f;
     if (numbers) f = whole_number_at(records, columns, s, end, usual);
+    // A big-endian integer whose top byte stays zero in this file starts
+    // on that byte, not after a constant, unless a float or a time starts
+    // after it.
+    if (!f && numbers && columns[s].constant())
+      if (const auto g = integer_at(records, columns, s, end, usual);
+          g && !float_or_time_within(records, columns, s, s + g->size, usual))
+        f = g;
     if (!f && columns[s].constant()) {
       std::size_t e = s + 1;
       while (e < end && columns[e].constant() &&

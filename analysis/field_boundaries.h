@@ -21,8 +21,8 @@ enum class usual_order { unknown, little, big };
 // position the widest number that reads whole, else a constant run, else
 // one byte. Integers come out unsigned; counters and times have their role
 // (and a time its unit), other integers none yet. Where the usual order
-// is known, a number of the other order that overlaps one of the usual
-// order a byte further on (an integer; a float at its exponent byte) loses.
+// is known, integers other than counters and times keep to it, and a float
+// of the other order loses to one of the usual order at its exponent byte.
 std::vector<field> segment_numbers(const record_view& records,
                                    std::span<const column_stats> columns, std::size_t start,
                                    std::size_t end, usual_order usual);

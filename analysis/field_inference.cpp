@@ -6,9 +6,11 @@
 #include "analysis/field_boundaries.h"
 #include "analysis/field_bytes.h"
 #include "analysis/field_columns.h"
+#include "analysis/field_fill.h"
 #include "analysis/field_roles.h"
 #include "analysis/field_text.h"
 #include "analysis/field_types.h"
+#include "analysis/field_widths.h"
 #include "analysis/record_extent.h"
 #include "viewer/view_state.h"
 
@@ -177,10 +179,12 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   // every word boundary so that the word can be read whole.
   layout.fields = cut_constants(layout.fields, widest_word);
   join_flag_words(layout.fields, records);
-  layout.fields = merged_constants(layout.fields);
+  layout.fields = merged_constants(narrowed_integers(layout.fields, columns));
   join_single_bytes(layout.fields, columns);
   join_lockstep_runs(layout.fields, records, columns);
   join_dependent_bytes(layout.fields, records, columns);
+  if (ends_in_zero_records(data, length, offset, record_limit, records))
+    widen_over_nonzero_constants(layout.fields, records);
   for (field& f : layout.fields) {
     f.type = signedness_of(records, f);
     f.role = role_of(records, f);

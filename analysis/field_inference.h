@@ -31,13 +31,17 @@
 //   towards its most significant end (the byte order is the direction of
 //   that slope; bytes that only copy the sign count as its own), or an
 //   aligned quantity whose top bytes are zero; else a run of constant
-//   bytes; else one byte. A first reading gives the byte order most
-//   numbers of the record have; in the second, a number of the other
-//   order that overlaps one of that order a byte further on loses. A float's exponent that reads as
-//   characters beside a text goes back to the float.
+//   bytes; else one byte. The bytes below the top one of an integer span
+//   nearly their whole range, unless they are codes of few values. A first
+//   reading gives the byte order most numbers of the record have; in the
+//   second, integers keep to it (counters and times aside), and a float of
+//   the other order that overlaps one of that order at its exponent byte
+//   loses. A float's exponent that reads as characters beside a text goes
+//   back to the float.
 // - Integers but times are as wide as the bytes that vary need: high bytes
 //   constant in this file are answered as a constant beside a narrower
-//   integer, in either byte order.
+//   integer, in either byte order (field_widths; a time keeps four bytes
+//   at least).
 // - Flag words are joined whole where the bits of their bytes are set and
 //   cleared independently (field_bits), and two bytes whose values pair up
 //   in few ways are one number; four or more small bytes in a row (not
@@ -50,7 +54,9 @@
 // Only the records are read: where other bytes follow a table (its
 // strings, an index) the records end before the data does
 // (analysis/record_extent.h). Records of zero bytes that end the data are
-// left out, and only the first records are read when there are very many.
+// left out, and only the first records are read when there are very many;
+// where zero records were left out, a constant that is not zero is the top
+// of the integer beside it (field_fill).
 #pragma once
 
 #include <cstddef>

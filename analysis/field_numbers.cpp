@@ -74,6 +74,50 @@ bool independent_top(const record_view& records, std::span<const column_stats> c
   return distinct_pairs(records, high, below) * 10 >= room * 9;
 }
 
+// How far apart the values of a byte lie: the width of the narrowest range
+// that holds them, read unsigned or, round zero, signed.
+unsigned value_span(const record_view& records, std::size_t column) {
+  std::array<bool, 256> seen{};
+  for (std::size_t i = 0; i < records.count(); ++i) seen[records.at(i, column)] = true;
+  const auto range = [&](unsigned flip) {
+    unsigned low = 255, high = 0;
+    for (unsigned b = 0; b < 256; ++b)
+      if (seen[b ^ flip]) {
+        low = std::min(low, b);
+        high = std::max(high, b);
+      }
+    return high - low + 1;
+  };
+  return std::min(range(0x00), range(0x80));
+}
+
+// A byte below the top one of a quantity carries into it: values that
+// cross from one top value to the next pass through both ends of its
+// range, so that it spans nearly all of it, read unsigned and signed. Two
+// fields side by side need not: a byte of 0..100 below another that varies
+// is a field of its own, and so is the top byte of a sample round zero
+// below the next channel. Codes of few values (flags, an enum) keep to
+// theirs. The slack is an
+// eighth of the range at either end, or what few records leave to chance.
+bool runs_round(const record_view& records, const column_stats& c, std::size_t column) {
+  constexpr unsigned code_values = 16;
+  if (c.distinct <= code_values) return true;
+  const double n = static_cast<double>(records.count());
+  const double slack = std::max(32.0, 8.0 * 256.0 / (n + 1));
+  // Read unsigned first: most bytes that run round show it there at once.
+  if (c.high - c.low < 255.0 - 2 * slack) return false;
+  return value_span(records, column) >= 256.0 - 2 * slack;
+}
+
+// The top byte of a quantity steps through its values one by one as the
+// bytes below carry into it: they lie close together. A flag bit or a code
+// there jumps (0x00 and 0x40 only): as many records over that range would
+// have shown far more values.
+bool top_values_scattered(const record_view& records, double span, unsigned distinct) {
+  const double expected = span * (1.0 - std::exp(-static_cast<double>(records.count()) / span));
+  return distinct * 6 < expected;
+}
+
 }  // namespace
 
 std::optional<std::size_t> integer_extent(const record_view& records,
@@ -97,13 +141,23 @@ std::optional<std::size_t> integer_extent(const record_view& records,
   double lowest = 1.0;
   for (std::size_t k = 0; k < top; ++k) {
     const column_stats& c = columns[column_of(at, k)];
-    if (c.constant() || c.fullness < 0.55) return std::nullopt;
+    if (c.constant() || c.fullness < 0.55 || !runs_round(records, c, column_of(at, k)))
+      return std::nullopt;
     lowest = std::min(lowest, c.fullness);
   }
   // Few records leave the entropy of a byte uncertain: the top byte must
   // stand out from the noise.
   const double margin = std::max(0.1, 1.0 / std::sqrt(static_cast<double>(records.count())));
-  if (columns[column_of(at, top)].fullness > lowest - margin) return std::nullopt;
+  // A wide range round zero fills its top byte about as well as the bytes
+  // below, but keeps it to part of its values, read signed, and jumps
+  // about them as random values do (about half the mean step of random
+  // bytes); the top of each channel of a signal moves in small steps.
+  const column_stats& high = columns[column_of(at, top)];
+  const unsigned span = value_span(records, column_of(at, top));
+  constexpr double jumping = 40;
+  if (high.fullness > lowest - margin && (span * 4 > 3 * 256 || high.mean_step < jumping))
+    return std::nullopt;
+  if (top_values_scattered(records, span, high.distinct)) return std::nullopt;
   if (independent_top(records, columns, at, top)) return std::nullopt;
   const std::size_t needed = sign_copied ? at.size : top + 1;
   return needed;

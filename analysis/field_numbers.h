@@ -21,10 +21,11 @@ struct number_span {
 // How many of the bytes of an integer at `at` vary, counted from its least
 // significant end (a byte that only copies the sign of the one below it
 // counts as varying), when the bytes read as one: each byte below the
-// most significant varying one takes almost any value, that one takes
-// clearly fewer (by more than few records leave to chance), and the
-// constant bytes above it are zero or all ones (or, in eight bytes, the one
-// right above may be anything). nullopt when they do not read as one
+// most significant varying one takes almost any value over its whole
+// range, that one takes clearly fewer (by more than few records leave to
+// chance; or, jumping about, keeps to part of its range read signed) and
+// close together, and the constant bytes above it are zero or all ones
+// (or, in eight bytes, the one right above may be anything). nullopt when they do not read as one
 // integer of at least two varying bytes, or of one and its sign copied.
 std::optional<std::size_t> integer_extent(const record_view& records,
                                           std::span<const column_stats> columns,

@@ -31,14 +31,15 @@ bool bits_independent(const std::vector<std::uint64_t>& sorted_distinct,
   for (unsigned b = 0; b < 64; ++b)
     if (varying >> b & 1) bits.push_back(b);
   if (bits.size() < 2) return false;
-  // Values 0..k use every low bit; flags leave gaps between their bits.
-  if (sorted_distinct.back() < 2 * sorted_distinct.size()) return false;
+  // A run of consecutive values (0..k, or 'A'..'Z') uses every low bit;
+  // flags leave gaps between their combinations.
+  if (sorted_distinct.back() - sorted_distinct.front() < 2 * sorted_distinct.size()) return false;
   const auto n = static_cast<double>(values.size());
+  std::vector<std::size_t> set(bits.size());
   std::vector<double> share(bits.size());
   for (std::size_t k = 0; k < bits.size(); ++k) {
-    std::size_t set = 0;
-    for (const std::uint64_t v : values) set += v >> bits[k] & 1;
-    share[k] = static_cast<double>(set) / n;
+    for (const std::uint64_t v : values) set[k] += v >> bits[k] & 1;
+    share[k] = static_cast<double>(set[k]) / n;
   }
   for (std::size_t a = 0; a < bits.size(); ++a)
     for (std::size_t b = a + 1; b < bits.size(); ++b) {
@@ -46,6 +47,9 @@ bool bits_independent(const std::vector<std::uint64_t>& sorted_distinct,
       for (const std::uint64_t v : values) both += (v >> bits[a] & 1) & (v >> bits[b] & 1);
       const double expected = share[a] * share[b];
       if (std::abs(static_cast<double>(both) / n - expected) > 0.05 + 0.5 * expected) return false;
+      // Two bits set in the very same records are one code's, not two
+      // flags (a rare one passes the test above by its small share).
+      if (both == set[a] && both == set[b]) return false;
     }
   return true;
 }
@@ -56,9 +60,10 @@ std::vector<std::uint64_t> sorted_distinct(std::vector<std::uint64_t> values) {
   return values;
 }
 
-// Values that come back again and again: a code, not a quantity.
+// Values that come back, each in three records on average or more: a
+// code, not a quantity, and enough of them to test the bits apart.
 bool repeats(const std::vector<std::uint64_t>& distinct, const std::vector<std::uint64_t>& values) {
-  return distinct.size() >= 2 && distinct.size() * 4 <= values.size();
+  return distinct.size() >= 2 && distinct.size() * 3 <= values.size();
 }
 
 }  // namespace
