@@ -5,7 +5,10 @@
 // family and byte order are right, the share of exact fields with a true
 // role that get it, and the time per call (median and slowest file).
 // --table prints the rows of tests/unit/fields_corpus_test.cpp; --verbose
-// shows each file's judged truth beside the answer.
+// shows each file's judged truth beside the answer. --ranked infers as
+// recpeek-fields does without -L and -o, from the record-length ranking's
+// first answer, and scores the files where that answer's length is right
+// (how many, and how many of them at the right offset, come first).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "analysis/field_inference.h"
+#include "analysis/rank.h"
 #include "tests/fields_corpus/fields_manifest.h"
 #include "tests/fields_corpus/fields_score.h"
 
@@ -32,6 +36,8 @@ struct options {
   // Answer each file with its truth: a check of a manifest against the
   // scorer, every figure full.
   bool truth = false;
+  // Infer at the ranking's first length and offset, not the true ones.
+  bool ranked = false;
   int repeat = 5;
 };
 
@@ -94,13 +100,16 @@ options parse(int argc, char** argv) {
       o.verbose = true;
     } else if (arg == "--truth") {
       o.truth = true;
+    } else if (arg == "--ranked") {
+      o.ranked = true;
     } else if (arg == "--repeat" && i + 1 < argc) {
       o.repeat = std::max(1, std::stoi(argv[++i]));
     } else if (!arg.empty() && arg[0] != '-') {
       o.manifests.emplace_back(arg);
     } else {
       throw std::runtime_error(
-          "usage: fields_bench [--table] [--verbose] [--truth] [--repeat N] [MANIFEST]...");
+          "usage: fields_bench [--table] [--verbose] [--truth] [--ranked] [--repeat N] "
+          "[MANIFEST]...");
     }
   }
   if (o.manifests.empty())
@@ -110,12 +119,41 @@ options parse(int argc, char** argv) {
 
 // The fastest of `repeat` calls, to leave out what the machine's other
 // work adds.
-double time_call(const std::vector<unsigned char>& data, const recpeek::field_layout& truth,
+// `truth` as read from records that start `offset` into the data: the same
+// fields where the start is a whole number of records away; else turned
+// round to the byte of the record it falls on, a field cut there in two
+// opaque pieces.
+recpeek::field_layout rotated(const recpeek::field_layout& truth, std::size_t offset) {
+  recpeek::field_layout turned = truth;
+  turned.offset = offset;
+  const std::size_t length = truth.length;
+  const std::size_t shift = (offset + length - truth.offset % length) % length;
+  if (shift == 0) return turned;
+  turned.fields.clear();
+  for (const recpeek::field& f : truth.fields) {
+    const auto at = [&](std::size_t start) { return (start + length - shift) % length; };
+    if (f.start < shift && shift < f.start + f.size) {
+      recpeek::field tail{0, f.start + f.size - shift, recpeek::field_type::bytes, {}};
+      recpeek::field head{at(f.start), shift - f.start, recpeek::field_type::bytes, {}};
+      turned.fields.push_back(tail);
+      turned.fields.push_back(head);
+    } else {
+      recpeek::field moved = f;
+      moved.start = at(f.start);
+      turned.fields.push_back(moved);
+    }
+  }
+  std::sort(turned.fields.begin(), turned.fields.end(),
+            [](const recpeek::field& a, const recpeek::field& b) { return a.start < b.start; });
+  return turned;
+}
+
+double time_call(const std::vector<unsigned char>& data, const recpeek::field_layout& placed,
                  int repeat, recpeek::field_layout& answer) {
   double best = 1e300;
   for (int r = 0; r < repeat; ++r) {
     const auto start = std::chrono::steady_clock::now();
-    answer = recpeek::infer_fields(data, truth.length, truth.offset);
+    answer = recpeek::infer_fields(data, placed.length, placed.offset);
     const std::chrono::duration<double, std::milli> spent =
         std::chrono::steady_clock::now() - start;
     best = std::min(best, spent.count());
@@ -140,13 +178,28 @@ int main(int argc, char** argv) try {
   const options opts = parse(argc, argv);
   std::map<std::string, tally> kinds;
   tally overall;
+  int files = 0, length_right = 0, offset_right = 0;
   for (const auto& manifest : opts.manifests) {
     for (const fields_corpus_entry& entry : recpeek::read_fields_manifest(manifest)) {
       const auto data = recpeek::read_inference_input(recpeek::fields_corpus_file(manifest, entry));
+      ++files;
+      recpeek::field_layout placed = entry.truth;
+      if (opts.ranked) {
+        const recpeek::length_ranking ranking = recpeek::rank_record_lengths(data, 1);
+        if (ranking.candidates.empty() ||
+            static_cast<std::size_t>(ranking.candidates.front().length) != entry.truth.length)
+          continue;
+        ++length_right;
+        placed.offset = static_cast<std::size_t>(ranking.candidates.front().offset);
+        offset_right += placed.offset == entry.truth.offset;
+      }
       recpeek::field_layout answer;
-      const double ms = time_call(data, entry.truth, opts.repeat, answer);
+      const double ms = time_call(data, placed, opts.repeat, answer);
       if (opts.truth) answer = entry.truth;
-      const fields_score s = recpeek::score_fields(data, entry.truth, answer);
+      // Records read from another start are scored as the record they
+      // begin: the truth turned round to that start.
+      const fields_score s =
+          recpeek::score_fields(data, rotated(entry.truth, placed.offset), answer);
       const bool tiled = tiles(answer, entry.truth.length);
       kinds[entry.kind].add(s, tiled, ms);
       overall.add(s, tiled, ms);
@@ -162,6 +215,9 @@ int main(int argc, char** argv) try {
     }
   }
   if (opts.table) return 0;
+  if (opts.ranked)
+    std::printf("ranked: length right on %d of %d files, offset too on %d of them\n", length_right,
+                files, offset_right);
   std::printf("%-9s %5s  %6s  %8s  %8s  %12s  %8s  %8s\n", "kind", "files", "F1", "exact", "bytes",
               "roles (n)", "ms med", "ms max");
   for (const auto& [kind, t] : kinds) print_tally(kind, t);
