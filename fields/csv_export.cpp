@@ -128,6 +128,7 @@ csv_rows::csv_rows(const field_layout& layout) {
 }
 
 char* csv_rows::write(char* out, std::span<const unsigned char> record) const {
+  char* const row = out;
   bool first = true;
   for (const cell& c : cells_) {
     if (!first) *out++ = ',';
@@ -151,6 +152,12 @@ char* csv_rows::write(char* out, std::span<const unsigned char> record) const {
         out = write_hex(out, record.subspan(c.f.start, c.f.size));
         break;
     }
+  }
+  // A lone empty cell would make a blank line, which readers skip as no
+  // row at all; quoted, it is one empty value.
+  if (out == row) {
+    *out++ = '"';
+    *out++ = '"';
   }
   *out++ = '\n';
   return out;

@@ -1,4 +1,5 @@
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <span>
 
@@ -8,6 +9,9 @@
 
 int main(int argc, char** argv) {
   bool output_closed = recpeek::standard_output_closed();
+  // A reader that has gone is a report that cannot be written, told and
+  // exited with status 2, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   if (!recpeek::open_closed_standard_descriptors()) {
     std::fputs("recpeek-fields: cannot open /dev/null\n", stderr);
     return recpeek::FIELDS_TROUBLE;

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <span>
 
@@ -8,6 +9,9 @@
 int main(int argc, char** argv) {
   // Asked first: /dev/null is about to fill the place.
   bool output_closed = recpeek::standard_output_closed();
+  // A reader that has gone is a report that cannot be written, told and
+  // exited with status 2, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   if (!recpeek::open_closed_standard_descriptors()) {
     std::fputs("recpeek-length: cannot open /dev/null\n", stderr);
     return recpeek::FINDER_TROUBLE;

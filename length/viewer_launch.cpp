@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -127,6 +128,8 @@ int launch_viewer(const view_request& request, const viewer_places& places, std:
   length_option += std::to_string(request.best.length);
   std::vector<char*> argv = {viewer->data(), length_option.data(), nullptr};
   std::fflush(nullptr);
+  // An ignored SIGPIPE would outlive the exec: the viewer gets the default.
+  std::signal(SIGPIPE, SIG_DFL);
   execv(viewer->c_str(), argv.data());
   return fail(error, "cannot start " + shell_word(*viewer));
 }

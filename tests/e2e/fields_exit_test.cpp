@@ -48,6 +48,13 @@ const exit_case EXIT_CASES[] = {
      "recpeek-fields: cannot read standard input: Bad file descriptor\n", ""},
     {"report_cannot_be_written", "FIELDS -L 12 records.bin >/dev/full", 2,
      "recpeek-fields: cannot write the report: No space left on device\n", ""},
+    // A pipe whose reader has gone: the FIFO's only reader is closed.
+    {"report_to_a_closed_pipe",
+     "mkfifo gone && exec 3<>gone 4>gone 3<&- && FIELDS -L 12 records.bin >&4", 2,
+     "recpeek-fields: cannot write the report: Broken pipe\n", ""},
+    {"csv_to_a_closed_pipe",
+     "mkfifo gone && exec 3<>gone 4>gone 3<&- && FIELDS --csv -L 12 long.bin >&4", 2,
+     "recpeek-fields: cannot write the report: Broken pipe\n", ""},
     {"report_to_a_closed_output", "FIELDS -L 12 records.bin >&-", 2,
      "recpeek-fields: cannot write the report: standard output is closed\n", ""},
     {"csv_to_a_closed_output", "FIELDS --csv -L 12 long.bin >&-", 2,

@@ -58,6 +58,10 @@ const exit_case EXIT_CASES[] = {
      "recpeek-length: cannot write the report: standard output is closed\n", ""},
     {"porcelain_to_a_closed_output", "FINDER --porcelain inventory.dat >&-", 2,
      "recpeek-length: cannot write the report: standard output is closed\n", ""},
+    // A pipe whose reader has gone: the FIFO's only reader is closed.
+    {"report_to_a_closed_pipe",
+     "mkfifo gone && exec 3<>gone 4>gone 3<&- && FINDER inventory.dat >&4", 2,
+     "recpeek-length: cannot write the report: Broken pipe\n", ""},
     {"help_to_a_closed_output", "FINDER --help >&-", 2,
      "recpeek-length: cannot write the report: standard output is closed\n", ""},
     {"view_without_a_viewer",

@@ -205,7 +205,7 @@ TEST(FieldsCsv, QuotesOnlyCellsThatNeedIt) {
       {"two\nline", "\"two\nline\""},
       {"cr\rx", "\"cr\rx\""},
       {"  lead", "  lead"},
-      {"", ""},
+      {"", "\"\""},  // a blank line would be no row at all
   };
   for (const auto& c : cases) {
     std::string record = c.text;
@@ -214,6 +214,13 @@ TEST(FieldsCsv, QuotesOnlyCellsThatNeedIt) {
     append_csv_row(row, layout, bytes_of(record));
     EXPECT_EQ(row, c.cell + "\n") << c.text;
   }
+}
+
+TEST(FieldsCsv, EmptyTextBesideOtherCellsStaysBare) {
+  std::string row;
+  append_csv_row(row, layout_from_text("5 0;0 4 text -;4 1 u8 -"),
+                 bytes_of(std::string(4, '\0') + "\x07"));
+  EXPECT_EQ(row, ",7\n");
 }
 
 TEST(FieldsCsv, FloatsReadBackExactly) {
