@@ -90,8 +90,8 @@ std::string aligned(const std::vector<row>& rows) {
 std::string placement_line(const field_layout& layout, std::size_t records,
                            std::span<const unsigned char> data) {
   const std::string read = std::to_string(data.size()) + " bytes read";
-  return "records of " + std::to_string(layout.length) + " bytes from offset " +
-         std::to_string(layout.offset) + ": " + std::to_string(records) +
+  return "records of " + std::to_string(layout.length) + (layout.length == 1 ? " byte" : " bytes") +
+         " from offset " + std::to_string(layout.offset) + ": " + std::to_string(records) +
          (records == 1 ? " whole record" : " whole records") +
          (records_end_early(layout, data)
               ? ", ending at byte " + std::to_string(layout.end) + " of the " + read

@@ -327,6 +327,13 @@ TEST(FieldsTable, SaysWhereATableThatOtherBytesFollowEnds) {
       "24\t32\n0\t4\tconst\t-\n4\t2\tu16le\t-\n6\t2\tconst\t-\n8\t2\tu16le\t-\n10\t14\tconst\t-\n");
 }
 
+TEST(FieldsTable, OneByteRecordsAreSaidInTheSingular) {
+  const field_layout layout = layout_from_text("1 0;0 1 u8 -");
+  const std::string table = fields_table(layout, bytes_of("abc"));
+  EXPECT_EQ(table.substr(0, table.find('\n')),
+            "records of 1 byte from offset 0: 3 whole records in the 3 bytes read");
+}
+
 TEST(FieldsTable, ATimeRangeIsShownAsDates) {
   field_layout layout = layout_from_text("8 0;0 8 i64le time");
   layout.fields[0].unit = time_unit::milliseconds;
