@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace recpeek {
@@ -130,18 +131,30 @@ void code_length_model::code_shown_values(columns& counted, std::size_t offset, 
     return s.length == length && s.offset == offset;
   });
   if (known == shown_.end()) {
-    shown_sums fresh{length, offset, std::vector<float>(data_.size() - offset)};
+    // Every sum is written below: the buffer needs no clearing.
+    shown_sums fresh{length, offset,
+                     std::make_unique_for_overwrite<float[]>(data_.size() - offset)};
+    // A value's count holds for the column it was last counted in: a new
+    // column starts afresh without clearing.
     std::array<std::uint32_t, 256> shown{};
+    std::array<std::size_t, 256> shown_in{};
+    const unsigned char* bytes = data_.data();
+    const double* log2_count = log2_count_.data();
+    float* sums = fresh.sums.get();
     for (std::size_t c = 0; c < length && offset + c < data_.size(); ++c) {
       double bits = 0;
       std::uint32_t t = 0;
       for (std::size_t i = offset + c; i < data_.size(); i += length) {
-        std::uint32_t& seen = shown[data_[i]];
-        bits += log2_count_[++t] + (seen ? -log2_count_[seen] : plain_[data_[i]]);
+        const unsigned char v = bytes[i];
+        if (shown_in[v] != c + 1) {
+          shown_in[v] = c + 1;
+          shown[v] = 0;
+        }
+        std::uint32_t& seen = shown[v];
+        bits += log2_count[++t] + (seen ? -log2_count[seen] : plain_[v]);
         ++seen;
-        fresh.sums[i - offset] = static_cast<float>(bits);
+        sums[i - offset] = static_cast<float>(bits);
       }
-      for (std::size_t i = offset + c; i < data_.size(); i += length) shown[data_[i]] = 0;
     }
     shown_.push_back(std::move(fresh));
     known = shown_.end() - 1;
@@ -173,17 +186,19 @@ double code_length_model::pair_bits(std::uint32_t k) const {
 
 // The code length of a column's bands, each question answered with a
 // Krichevsky-Trofimov estimate, the steps within each band coded plainly.
+// A question no byte raises adds exactly nothing, and nor does a band that
+// is empty or told without a step: skipping them leaves every sum as it was.
 double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
   std::array<std::uint32_t, bands + 1> below{};  // counts of the bands before each
   double bits = 0;
   for (std::size_t b = 0; b < bands; ++b) {
     below[b + 1] = below[b] + counts[b];
-    bits += counts[b] * band.spread[b];
+    if (counts[b] != 0 && band.spread[b] != 0) bits += counts[b] * band.spread[b];
   }
   for (const question& q : questions) {
     const std::uint32_t no = below[q.split] - below[q.first];
     const std::uint32_t yes = below[q.end] - below[q.split];
-    bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
+    if (no + yes != 0) bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
   }
   return bits;
 }
@@ -281,11 +296,14 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
 }
 
 code_length_model::columns code_length_model::fold(const columns& from, std::size_t length) {
+  // The first `length` columns are copied, the rest added on: the same
+  // sums as adding all of them to zeros, without clearing first.
   columns merged;
   merged.length = length;
-  merged.counts.assign(length * stride, 0);
-  merged.plain.assign(length, 0.0);
-  for (std::size_t c = 0, into = 0; c < from.length; ++c) {
+  merged.counts.assign(from.counts.begin(),
+                       from.counts.begin() + static_cast<std::ptrdiff_t>(length * stride));
+  merged.plain.assign(from.plain.begin(), from.plain.begin() + static_cast<std::ptrdiff_t>(length));
+  for (std::size_t c = length, into = 0; c < from.length; ++c) {
     std::uint32_t* to = &merged.counts[into * stride];
     const std::uint32_t* part = &from.counts[c * stride];
     for (std::size_t b = 0; b < stride; ++b) to[b] += part[b];

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -116,7 +117,7 @@ class code_length_model {
   struct shown_sums {
     std::size_t length = 0;
     std::size_t offset = 0;
-    std::vector<float> sums;
+    std::unique_ptr<float[]> sums;
   };
   std::vector<shown_sums> shown_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace recpeek {
 
@@ -65,7 +66,10 @@ fold_collision folded_columns(std::span<const unsigned char> data, std::size_t l
   const std::size_t runs = std::min(record_runs, rows / 2);
   const std::size_t run_length = rows / runs;
   const std::size_t run_step = runs > 1 ? (records - run_length) / (runs - 1) : 0;
-  const auto row_at = [&](std::size_t r) { return (r / run_length) * run_step + r % run_length; };
+  // Where each sampled row starts, worked out once for every column.
+  std::vector<std::size_t> row_starts(runs * run_length);
+  for (std::size_t r = 0; r < row_starts.size(); ++r)
+    row_starts[r] = ((r / run_length) * run_step + r % run_length) * length;
   std::array<std::uint32_t, 256> column_seen{};
   std::array<std::uint32_t, 256> pool_seen{};
   std::uint64_t same_agree = 0;
@@ -76,19 +80,17 @@ fold_collision folded_columns(std::span<const unsigned char> data, std::size_t l
     const std::size_t residue = i * part / residues;
     for (std::size_t j = 0; j < columns; ++j) {
       const std::size_t column = residue + (j * per_residue / columns) * part;
-      for (std::size_t r = 0; r < runs * run_length; ++r) {
-        const unsigned char b = data[row_at(r) * length + column];
+      for (const std::size_t row : row_starts) {
+        const unsigned char b = data[row + column];
         same_agree += column_seen[b]++;
         pool_agree += pool_seen[b]++;
       }
-      for (std::size_t r = 0; r < runs * run_length; ++r)
-        column_seen[data[row_at(r) * length + column]] = 0;
+      for (const std::size_t row : row_starts) column_seen[data[row + column]] = 0;
       same_pairs += runs * run_length * (runs * run_length - 1) / 2;
     }
     for (std::size_t j = 0; j < columns; ++j) {
       const std::size_t column = residue + (j * per_residue / columns) * part;
-      for (std::size_t r = 0; r < runs * run_length; ++r)
-        pool_seen[data[row_at(r) * length + column]] = 0;
+      for (const std::size_t row : row_starts) pool_seen[data[row + column]] = 0;
     }
     const std::uint64_t pooled = runs * run_length * columns;
     pool_pairs += pooled * (pooled - 1) / 2;
