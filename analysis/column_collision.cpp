@@ -29,7 +29,10 @@ collision_rate column_collision(std::span<const unsigned char> data, std::size_t
   const std::size_t runs = std::min(record_runs, wanted / 2);
   const std::size_t run_length = wanted / runs;
   const std::size_t run_step = runs > 1 ? (records - run_length) / (runs - 1) : 0;
+  // A value's count holds for the column it was last counted in: a new
+  // column starts afresh without clearing.
   std::array<std::uint32_t, 256> seen{};
+  std::array<std::size_t, 256> seen_in{};
   std::uint64_t agreeing_pairs = 0;
   std::uint64_t pairs = 0;
   std::size_t sampled = 0;
@@ -40,8 +43,13 @@ collision_rate column_collision(std::span<const unsigned char> data, std::size_t
         for (std::size_t r = first; r < first + run_length; ++r) visit(data[r * length + column]);
       }
     };
-    for_each_byte([&](unsigned char b) { agreeing_pairs += seen[b]++; });
-    for_each_byte([&](unsigned char b) { seen[b] = 0; });
+    for_each_byte([&](unsigned char b) {
+      if (seen_in[b] != column + 1) {
+        seen_in[b] = column + 1;
+        seen[b] = 0;
+      }
+      agreeing_pairs += seen[b]++;
+    });
     const std::uint64_t count = runs * run_length;
     pairs += count * (count - 1) / 2;
     sampled += runs * run_length;
