@@ -266,20 +266,31 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   // Data that no records explain (random bytes) codes shortest with the
   // fewest records in columns: records end early only where they save.
   if (ends > 1 && best_bits >= plain_prefix_[n] - plain_prefix_[first]) end = last;
-  const columns& chosen = end == last ? counted_ : at_end;
+  columns& chosen = end == last ? counted_ : at_end;
   const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
   // Longest first, each folded from the shortest multiple of it folded
   // already: columns are positions mod the length, so a column of `length`
   // merges the columns of any multiple that it divides.
+  // The folded columns are kept from one hypothesis to the next, their
+  // buffers reused: fresh ones for every length cost more than folding.
+  // The lag's own length codes the counted columns themselves (only their
+  // counts are folded from, never the sums of their shown values).
   std::vector<std::size_t> order(lengths.begin(), lengths.end());
   std::sort(order.begin(), order.end(), std::greater<>());
-  std::vector<columns> folded;
+  if (folded_.size() < order.size()) folded_.resize(order.size());
+  std::vector<columns*> coded(order.size());
   std::vector<record_code> codes;
-  for (std::size_t length : order) {
-    const columns* from = &chosen;
-    for (const columns& done : folded)
-      if (done.length % length == 0 && done.length < from->length) from = &done;
-    columns merged = fold(*from, length);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t length = order[k];
+    columns* from = &chosen;
+    for (std::size_t j = 0; j < k; ++j)
+      if (coded[j]->length % length == 0 && coded[j]->length < from->length) from = coded[j];
+    if (from->length != length) {
+      fold(*from, length, folded_[k]);
+      from = &folded_[k];
+    }
+    coded[k] = from;
+    columns& merged = *from;
     code_shown_values(merged, offset, first, end);
     record_code code{length, offset, lag, 0.0, 0, end};
     code.bits = outside + choosing_end + naming_bits(length) +
@@ -290,15 +301,13 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
       code.predicted_columns += predicted;
     }
     codes.push_back(code);
-    folded.push_back(std::move(merged));
   }
   return codes;
 }
 
-code_length_model::columns code_length_model::fold(const columns& from, std::size_t length) {
+void code_length_model::fold(const columns& from, std::size_t length, columns& merged) {
   // The first `length` columns are copied, the rest added on: the same
   // sums as adding all of them to zeros, without clearing first.
-  columns merged;
   merged.length = length;
   merged.counts.assign(from.counts.begin(),
                        from.counts.begin() + static_cast<std::ptrdiff_t>(length * stride));
@@ -310,7 +319,6 @@ code_length_model::columns code_length_model::fold(const columns& from, std::siz
     merged.plain[into] += from.plain[c];
     if (++into == length) into = 0;
   }
-  return merged;
 }
 
 }  // namespace recpeek

@@ -88,7 +88,8 @@ class code_length_model {
   };
   // Adds the bytes [begin, end) to the counts of `counted`'s columns.
   void count_columns(columns& counted, std::size_t lag, std::size_t begin, std::size_t end) const;
-  static columns fold(const columns& from, std::size_t length);
+  // `merged` becomes `from` folded to `length` columns.
+  static void fold(const columns& from, std::size_t length, columns& merged);
   // Where the records may end: one point for every this many records, at
   // most this many points.
   static constexpr std::size_t records_per_end = 4;
@@ -111,6 +112,7 @@ class code_length_model {
   // Counts kept from one coding to the next: allocating them afresh for
   // every hypothesis costs more than the counting.
   columns counted_;
+  std::vector<columns> folded_;
   // The bits of each byte from `offset` on, coded from the values its
   // column has shown, summed along the column: one pass per length serves
   // every lag it is coded under.
