@@ -118,55 +118,106 @@ void code_length_model::count_columns(columns& counted, std::size_t lag, std::si
   }
 }
 
+namespace {
+
+constexpr std::size_t no_byte = static_cast<std::size_t>(-1);
+
+// The last byte before `x` of column `column` of records of `length` from
+// `offset`, or none.
+std::size_t last_before(std::size_t length, std::size_t offset, std::size_t column, std::size_t x) {
+  if (x <= offset) return no_byte;
+  const std::size_t back = ((x - 1) % length + length - column) % length;
+  if (x - 1 < offset + back) return no_byte;
+  return x - 1 - back;
+}
+
+}  // namespace
+
 // Each byte of a column is one of the values the column has shown, in
 // proportion to how often it has shown it, or a new one, told by its share
 // of the data: after t bytes, a value shown c times costs log2 (t + 1) / c
 // bits and a new one log2 (t + 1) bits more than its share (a Chinese
 // restaurant process of concentration 1). A column of a few values (codes,
 // flags, padding, mostly zero fields) pays for each value once.
+code_length_model::shown_walk code_length_model::start_walk(std::size_t first) {
+  // A value's count holds for the walk it was last counted in: a new walk
+  // starts afresh without clearing.
+  ++walks_;
+  return {first};
+}
+
+template <class Visit>
+void code_length_model::walk_shown(shown_walk& walk, std::size_t length, std::size_t stop,
+                                   Visit&& visit) {
+  const unsigned char* bytes = data_.data();
+  const double* log2_count = log2_count_.data();
+  double bits = walk.bits;
+  std::uint32_t t = walk.bytes;
+  std::size_t i = walk.next;
+  for (; i < stop; i += length) {
+    const unsigned char v = bytes[i];
+    if (shown_in_[v] != walks_) {
+      shown_in_[v] = walks_;
+      shown_counts_[v] = 0;
+    }
+    std::uint32_t& seen = shown_counts_[v];
+    bits += log2_count[++t] + (seen ? -log2_count[seen] : plain_[v]);
+    ++seen;
+    visit(i, bits);
+  }
+  walk = {i, bits, t};
+}
+
 void code_length_model::code_shown_values(columns& counted, std::size_t offset, std::size_t begin,
                                           std::size_t end) {
   const std::size_t length = counted.length;
+  counted.shown.assign(length, 0.0);
   auto known = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
     return s.length == length && s.offset == offset;
   });
   if (known == shown_.end()) {
+    const std::pair<std::size_t, std::size_t> key{length, offset};
+    const bool again =
+        std::count(expected_.begin(), expected_.end(), key) > 1 ||
+        std::find(walked_once_.begin(), walked_once_.end(), key) != walked_once_.end();
+    if (!again) {
+      // Most lengths are coded once from an offset: their columns are
+      // walked as far as `end` and only the two sums wanted are kept.
+      walked_once_.push_back(key);
+      for (std::size_t c = 0; c < length; ++c) {
+        const std::size_t from = last_before(length, offset, c, begin);
+        const std::size_t to = last_before(length, offset, c, end);
+        if (to == no_byte) continue;
+        const auto nothing = [](std::size_t, double) {};
+        // Column c is the bytes at c mod the length: its first from `offset`.
+        shown_walk walk = start_walk(offset + (to - offset) % length);
+        double at_from = 0.0;
+        if (from != no_byte) {
+          walk_shown(walk, length, from + 1, nothing);
+          at_from = static_cast<float>(walk.bits);
+        }
+        walk_shown(walk, length, to + 1, nothing);
+        counted.shown[c] = static_cast<float>(walk.bits) - at_from;
+      }
+      return;
+    }
     // Every sum is written below: the buffer needs no clearing.
     shown_sums fresh{length, offset,
                      std::make_unique_for_overwrite<float[]>(data_.size() - offset)};
-    // A value's count holds for the column it was last counted in: a new
-    // column starts afresh without clearing.
-    std::array<std::uint32_t, 256> shown{};
-    std::array<std::size_t, 256> shown_in{};
-    const unsigned char* bytes = data_.data();
-    const double* log2_count = log2_count_.data();
     float* sums = fresh.sums.get();
     for (std::size_t c = 0; c < length && offset + c < data_.size(); ++c) {
-      double bits = 0;
-      std::uint32_t t = 0;
-      for (std::size_t i = offset + c; i < data_.size(); i += length) {
-        const unsigned char v = bytes[i];
-        if (shown_in[v] != c + 1) {
-          shown_in[v] = c + 1;
-          shown[v] = 0;
-        }
-        std::uint32_t& seen = shown[v];
-        bits += log2_count[++t] + (seen ? -log2_count[seen] : plain_[v]);
-        ++seen;
-        sums[i - offset] = static_cast<float>(bits);
-      }
+      shown_walk walk = start_walk(offset + c);
+      walk_shown(walk, length, data_.size(),
+                 [&](std::size_t i, double sum) { sums[i - offset] = static_cast<float>(sum); });
     }
     shown_.push_back(std::move(fresh));
     known = shown_.end() - 1;
   }
   // The sum along a column up to the last of its bytes before `x`.
   const auto sum_before = [&](std::size_t column, std::size_t x) -> double {
-    if (x <= offset) return 0.0;
-    const std::size_t back = ((x - 1) % length + length - column) % length;
-    if (x - 1 < offset + back) return 0.0;
-    return known->sums[x - 1 - back - offset];
+    const std::size_t at = last_before(length, offset, column, x);
+    return at == no_byte ? 0.0 : known->sums[at - offset];
   };
-  counted.shown.assign(length, 0.0);
   for (std::size_t c = 0; c < length; ++c)
     counted.shown[c] = sum_before(c, end) - sum_before(c, begin);
 }

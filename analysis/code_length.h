@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace recpeek {
@@ -66,6 +67,13 @@ class code_length_model {
   record_code records_of(std::size_t length, std::size_t lag, std::size_t offset,
                          bool choose_end = false);
 
+  // Says that the columns of `length` from `offset` will be coded once
+  // more: those coded more than once keep what they learn for the next
+  // time, those coded once only what they need (the codes are the same).
+  void expect_coding(std::size_t length, std::size_t offset) {
+    expected_.emplace_back(length, offset);
+  }
+
   // How many points the records of `lag` bytes may end at, for `records`
   // of them after the first in `bytes` of data: evenly spread, the last
   // the end of the last record.
@@ -122,6 +130,23 @@ class code_length_model {
     std::unique_ptr<float[]> sums;
   };
   std::vector<shown_sums> shown_;
+  // The lengths and offsets whose sums were wanted once, not kept.
+  std::vector<std::pair<std::size_t, std::size_t>> walked_once_;
+  std::vector<std::pair<std::size_t, std::size_t>> expected_;
+  // A column's bytes coded from the values it has shown, up to `next`.
+  struct shown_walk {
+    std::size_t next = 0;  // the column's next byte
+    double bits = 0;       // the bits of its bytes before
+    std::uint32_t bytes = 0;
+  };
+  shown_walk start_walk(std::size_t first);
+  // Walks on up to `stop`, giving `visit` each byte's place and the bits
+  // up to it.
+  template <class Visit>
+  void walk_shown(shown_walk& walk, std::size_t length, std::size_t stop, Visit&& visit);
+  std::array<std::uint32_t, 256> shown_counts_{};
+  std::array<std::uint64_t, 256> shown_in_{};  // the walk each count belongs to
+  std::uint64_t walks_ = 0;
 };
 
 }  // namespace recpeek
