@@ -246,11 +246,17 @@ double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
     below[b + 1] = below[b] + counts[b];
     if (counts[b] != 0 && band.spread[b] != 0) bits += counts[b] * band.spread[b];
   }
-  for (const question& q : questions) {
-    const std::uint32_t no = below[q.split] - below[q.first];
-    const std::uint32_t yes = below[q.end] - below[q.split];
+  // The questions in their order, each one's bands known when compiling.
+  const auto ask = [&]<std::size_t q>(std::integral_constant<std::size_t, q>) {
+    constexpr question asked = questions[q];
+    const std::uint32_t no = below[asked.split] - below[asked.first];
+    const std::uint32_t yes = below[asked.end] - below[asked.split];
     if (no + yes != 0) bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
+  };
+  [&]<std::size_t... q>(std::index_sequence<q...>) {
+    (ask(std::integral_constant<std::size_t, q>{}), ...);
   }
+  (std::make_index_sequence<questions.size()>{});
   return bits;
 }
 
