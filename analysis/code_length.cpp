@@ -140,9 +140,7 @@ std::size_t last_before(std::size_t length, std::size_t offset, std::size_t colu
 // restaurant process of concentration 1). A column of a few values (codes,
 // flags, padding, mostly zero fields) pays for each value once.
 code_length_model::shown_walk code_length_model::start_walk(std::size_t first) {
-  // A value's count holds for the walk it was last counted in: a new walk
-  // starts afresh without clearing.
-  ++walks_;
+  column_values_.next_group();
   return {first};
 }
 
@@ -156,13 +154,8 @@ void code_length_model::walk_shown(shown_walk& walk, std::size_t length, std::si
   std::size_t i = walk.next;
   for (; i < stop; i += length) {
     const unsigned char v = bytes[i];
-    if (shown_in_[v] != walks_) {
-      shown_in_[v] = walks_;
-      shown_counts_[v] = 0;
-    }
-    std::uint32_t& seen = shown_counts_[v];
+    const std::uint32_t seen = column_values_.count(v);
     bits += log2_count[++t] + (seen ? -log2_count[seen] : plain_[v]);
-    ++seen;
     visit(i, bits);
   }
   walk = {i, bits, t};

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/group_counts.h"
+
 namespace recpeek {
 
 // The cost of the data read as records of `length` bytes from `offset`.
@@ -144,9 +146,7 @@ class code_length_model {
   // up to it.
   template <class Visit>
   void walk_shown(shown_walk& walk, std::size_t length, std::size_t stop, Visit&& visit);
-  std::array<std::uint32_t, 256> shown_counts_{};
-  std::array<std::uint64_t, 256> shown_in_{};  // the walk each count belongs to
-  std::uint64_t walks_ = 0;
+  group_counts column_values_;  // the values the column walked has shown
 };
 
 }  // namespace recpeek
