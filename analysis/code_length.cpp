@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <utility>
 
 namespace recpeek {
@@ -164,55 +163,51 @@ void code_length_model::walk_shown(shown_walk& walk, std::size_t length, std::si
 void code_length_model::code_shown_values(columns& counted, std::size_t offset, std::size_t begin,
                                           std::size_t end) {
   const std::size_t length = counted.length;
-  counted.shown.assign(length, 0.0);
-  auto known = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
-    return s.length == length && s.offset == offset;
-  });
-  if (known == shown_.end()) {
-    const std::pair<std::size_t, std::size_t> key{length, offset};
-    const bool again =
-        std::count(expected_.begin(), expected_.end(), key) > 1 ||
-        std::find(walked_once_.begin(), walked_once_.end(), key) != walked_once_.end();
-    if (!again) {
-      // Most lengths are coded once from an offset: their columns are
-      // walked as far as `end` and only the two sums wanted are kept.
-      walked_once_.push_back(key);
-      for (std::size_t c = 0; c < length; ++c) {
-        const std::size_t from = last_before(length, offset, c, begin);
-        const std::size_t to = last_before(length, offset, c, end);
-        if (to == no_byte) continue;
-        const auto nothing = [](std::size_t, double) {};
-        // Column c is the bytes at c mod the length: its first from `offset`.
-        shown_walk walk = start_walk(offset + (to - offset) % length);
-        double at_from = 0.0;
-        if (from != no_byte) {
-          walk_shown(walk, length, from + 1, nothing);
-          at_from = static_cast<float>(walk.bits);
-        }
-        walk_shown(walk, length, to + 1, nothing);
-        counted.shown[c] = static_cast<float>(walk.bits) - at_from;
-      }
-      return;
-    }
-    // Every sum is written below: the buffer needs no clearing.
-    shown_sums fresh{length, offset,
-                     std::make_unique_for_overwrite<float[]>(data_.size() - offset)};
-    float* sums = fresh.sums.get();
-    for (std::size_t c = 0; c < length && offset + c < data_.size(); ++c) {
-      shown_walk walk = start_walk(offset + c);
-      walk_shown(walk, length, data_.size(),
-                 [&](std::size_t i, double sum) { sums[i - offset] = static_cast<float>(sum); });
-    }
-    shown_.push_back(std::move(fresh));
-    known = shown_.end() - 1;
-  }
-  // The sum along a column up to the last of its bytes before `x`.
-  const auto sum_before = [&](std::size_t column, std::size_t x) -> double {
-    const std::size_t at = last_before(length, offset, column, x);
-    return at == no_byte ? 0.0 : known->sums[at - offset];
+  const auto sums_before = [&](std::size_t x) -> const shown_sums* {
+    const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
+      return s.length == length && s.offset == offset && s.before == x;
+    });
+    return found == shown_.end() ? nullptr : &*found;
   };
+  if (!sums_before(begin) || !sums_before(end)) {
+    // One walk along each column serves every point it is wanted at, those
+    // expected included.
+    std::vector<std::size_t> points{begin, end};
+    for (const shown_point& p : expected_)
+      if (p.length == length && p.offset == offset) points.push_back(p.before);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    std::erase_if(points, [&](std::size_t x) { return sums_before(x) != nullptr; });
+    walk_columns(length, offset, points);
+  }
+  const shown_sums& from = *sums_before(begin);
+  const shown_sums& to = *sums_before(end);
+  counted.shown.resize(length);
   for (std::size_t c = 0; c < length; ++c)
-    counted.shown[c] = sum_before(c, end) - sum_before(c, begin);
+    counted.shown[c] = static_cast<double>(to.sums[c]) - static_cast<double>(from.sums[c]);
+}
+
+void code_length_model::walk_columns(std::size_t length, std::size_t offset,
+                                     const std::vector<std::size_t>& points) {
+  const std::size_t first = shown_.size();
+  for (std::size_t x : points) shown_.push_back({length, offset, x, std::vector<float>(length, 0)});
+  const auto nothing = [](std::size_t, double) {};
+  for (std::size_t c = 0; c < length; ++c) {
+    shown_walk walk;
+    bool started = false;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      // Later points end later along the column (or at the same byte).
+      const std::size_t last = last_before(length, offset, c, points[k]);
+      if (last == no_byte) continue;
+      if (!started) {
+        // Column c is the bytes at c mod the length: its first from `offset`.
+        walk = start_walk(offset + (last - offset) % length);
+        started = true;
+      }
+      walk_shown(walk, length, last + 1, nothing);
+      shown_[first + k].sums[c] = static_cast<float>(walk.bits);
+    }
+  }
 }
 
 // A yes-or-no question answered a times one way and b the other costs
@@ -270,6 +265,19 @@ std::size_t code_length_model::end_choices(std::size_t records, std::size_t byte
                                  most_ends);
 }
 
+std::pair<std::size_t, std::size_t> code_length_model::records_span(std::size_t lag,
+                                                                    std::size_t offset) const {
+  const std::size_t n = data_.size();
+  const std::size_t last = whole_ ? offset + (n - offset) / lag * lag : n;
+  return {std::min(offset + lag, last), last};
+}
+
+void code_length_model::expect_coding(std::size_t length, std::size_t lag, std::size_t offset) {
+  const auto [first, last] = records_span(lag, offset);
+  expected_.push_back({length, offset, first});
+  expected_.push_back({length, offset, last});
+}
+
 record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset,
                                           bool choose_end) {
   return records_foreseen(lag, std::span(&length, 1), offset, choose_end).front();
@@ -279,8 +287,7 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
                                                              std::size_t offset, bool choose_end) {
   const std::size_t n = data_.size();
-  const std::size_t last = whole_ ? offset + (n - offset) / lag * lag : n;
-  const std::size_t first = std::min(offset + lag, last);
+  const auto [first, last] = records_span(lag, offset);
   // The records may stop before the data does (a table, then its strings):
   // each hypothesis also chooses where its records end, among `ends`
   // evenly spread whole-record points, and pays log2 of their number for
@@ -297,6 +304,10 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   counted_.counts.assign(lag * stride, 0);
   counted_.plain.assign(lag, 0.0);
   const double choosing_end = std::log2(static_cast<double>(ends));
+  for (std::size_t k = 0; ends > 1 && k < ends; ++k) {
+    expected_.push_back({lag, offset, first});
+    expected_.push_back({lag, offset, end_at[k]});
+  }
   columns at_end;
   double best_bits = 0;
   std::size_t end = last;

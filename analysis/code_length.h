@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -69,12 +68,10 @@ class code_length_model {
   record_code records_of(std::size_t length, std::size_t lag, std::size_t offset,
                          bool choose_end = false);
 
-  // Says that the columns of `length` from `offset` will be coded once
-  // more: those coded more than once keep what they learn for the next
-  // time, those coded once only what they need (the codes are the same).
-  void expect_coding(std::size_t length, std::size_t offset) {
-    expected_.emplace_back(length, offset);
-  }
+  // Says that `length` will be coded from `offset` under `lag`: the
+  // columns are then walked once for every coding expected (the codes are
+  // the same either way).
+  void expect_coding(std::size_t length, std::size_t lag, std::size_t offset);
 
   // How many points the records of `lag` bytes may end at, for `records`
   // of them after the first in `bytes` of data: evenly spread, the last
@@ -123,18 +120,28 @@ class code_length_model {
   // every hypothesis costs more than the counting.
   columns counted_;
   std::vector<columns> folded_;
-  // The bits of each byte from `offset` on, coded from the values its
-  // column has shown, summed along the column: one pass per length serves
-  // every lag it is coded under.
+  // The bits of a column's bytes coded from the values it has shown,
+  // summed along the column up to its last byte before `before`: the
+  // codings of a length under every lag need them at a few points only.
   struct shown_sums {
     std::size_t length = 0;
     std::size_t offset = 0;
-    std::unique_ptr<float[]> sums;
+    std::size_t before = 0;
+    std::vector<float> sums;  // by column
   };
   std::vector<shown_sums> shown_;
-  // The lengths and offsets whose sums were wanted once, not kept.
-  std::vector<std::pair<std::size_t, std::size_t>> walked_once_;
-  std::vector<std::pair<std::size_t, std::size_t>> expected_;
+  struct shown_point {
+    std::size_t length = 0;
+    std::size_t offset = 0;
+    std::size_t before = 0;
+  };
+  std::vector<shown_point> expected_;
+  // Walks each column of `length` from `offset` once, keeping its sums
+  // before each of `points` (ascending).
+  void walk_columns(std::size_t length, std::size_t offset, const std::vector<std::size_t>& points);
+  // Where the records of `lag` from `offset` are coded: from the second
+  // record to the end of the last.
+  std::pair<std::size_t, std::size_t> records_span(std::size_t lag, std::size_t offset) const;
   // A column's bytes coded from the values it has shown, up to `next`.
   struct shown_walk {
     std::size_t next = 0;  // the column's next byte

@@ -100,7 +100,7 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
       if (length > lag || lag % length != 0) continue;
       if (length != first && offset + multiple_records * length > coded) continue;
       lengths.push_back(length);
-      model.expect_coding(length, offset);
+      model.expect_coding(length, lag, offset);
     }
     codings.emplace_back(lag, std::move(lengths));
   }

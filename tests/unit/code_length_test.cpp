@@ -49,8 +49,8 @@ TEST(CodeLength, ALengthCodesAlikeOnceAndAgain) {
     again.records_of(32, 32, offset);
     EXPECT_EQ(again.records_of(32, 64, offset).bits, first) << "offset " << offset;
     code_length_model expected(data, true);
-    expected.expect_coding(32, offset);
-    expected.expect_coding(32, offset);
+    expected.expect_coding(32, 32, offset);
+    expected.expect_coding(32, 64, offset);
     EXPECT_EQ(expected.records_of(32, 64, offset).bits, first) << "offset " << offset;
   }
 }
