@@ -38,8 +38,9 @@ TEST(CodeLength, RecordsThatFillTheDataEndWithIt) {
   }
 }
 
-// A length coded once keeps only the sums it needs; coded again, it keeps
-// the sums of every byte: both must give the same code, from any offset.
+// A length's columns are walked for the codings asked so far, or for all
+// those expected: coded alone, again after another lag, or expected under
+// both, it codes the same from any offset.
 TEST(CodeLength, ALengthCodesAlikeOnceAndAgain) {
   const auto data = finder_data::table_records(32, 400);
   for (std::size_t offset : {0, 5, 37}) {
