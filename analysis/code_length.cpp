@@ -117,45 +117,97 @@ void code_length_model::count_columns(columns& counted, std::size_t lag, std::si
   }
 }
 
+namespace {
+
+constexpr std::size_t no_byte = static_cast<std::size_t>(-1);
+
+// The last byte before `x` of column `column` of records of `length` from
+// `offset`, or none.
+std::size_t last_before(std::size_t length, std::size_t offset, std::size_t column, std::size_t x) {
+  if (x <= offset) return no_byte;
+  const std::size_t back = ((x - 1) % length + length - column) % length;
+  if (x - 1 < offset + back) return no_byte;
+  return x - 1 - back;
+}
+
+}  // namespace
+
 // Each byte of a column is one of the values the column has shown, in
 // proportion to how often it has shown it, or a new one, told by its share
 // of the data: after t bytes, a value shown c times costs log2 (t + 1) / c
 // bits and a new one log2 (t + 1) bits more than its share (a Chinese
 // restaurant process of concentration 1). A column of a few values (codes,
 // flags, padding, mostly zero fields) pays for each value once.
+code_length_model::shown_walk code_length_model::start_walk(std::size_t first) {
+  column_values_.next_group();
+  return {first};
+}
+
+template <class Visit>
+void code_length_model::walk_shown(shown_walk& walk, std::size_t length, std::size_t stop,
+                                   Visit&& visit) {
+  const unsigned char* bytes = data_.data();
+  const double* log2_count = log2_count_.data();
+  double bits = walk.bits;
+  std::uint32_t t = walk.bytes;
+  std::size_t i = walk.next;
+  for (; i < stop; i += length) {
+    const unsigned char v = bytes[i];
+    const std::uint32_t seen = column_values_.count(v);
+    bits += log2_count[++t] + (seen ? -log2_count[seen] : plain_[v]);
+    visit(i, bits);
+  }
+  walk = {i, bits, t};
+}
+
 void code_length_model::code_shown_values(columns& counted, std::size_t offset, std::size_t begin,
                                           std::size_t end) {
   const std::size_t length = counted.length;
-  auto known = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
-    return s.length == length && s.offset == offset;
-  });
-  if (known == shown_.end()) {
-    shown_sums fresh{length, offset, std::vector<float>(data_.size() - offset)};
-    std::array<std::uint32_t, 256> shown{};
-    for (std::size_t c = 0; c < length && offset + c < data_.size(); ++c) {
-      double bits = 0;
-      std::uint32_t t = 0;
-      for (std::size_t i = offset + c; i < data_.size(); i += length) {
-        std::uint32_t& seen = shown[data_[i]];
-        bits += log2_count_[++t] + (seen ? -log2_count_[seen] : plain_[data_[i]]);
-        ++seen;
-        fresh.sums[i - offset] = static_cast<float>(bits);
-      }
-      for (std::size_t i = offset + c; i < data_.size(); i += length) shown[data_[i]] = 0;
-    }
-    shown_.push_back(std::move(fresh));
-    known = shown_.end() - 1;
-  }
-  // The sum along a column up to the last of its bytes before `x`.
-  const auto sum_before = [&](std::size_t column, std::size_t x) -> double {
-    if (x <= offset) return 0.0;
-    const std::size_t back = ((x - 1) % length + length - column) % length;
-    if (x - 1 < offset + back) return 0.0;
-    return known->sums[x - 1 - back - offset];
+  const auto sums_before = [&](std::size_t x) -> const shown_sums* {
+    const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
+      return s.length == length && s.offset == offset && s.before == x;
+    });
+    return found == shown_.end() ? nullptr : &*found;
   };
-  counted.shown.assign(length, 0.0);
+  if (!sums_before(begin) || !sums_before(end)) {
+    // One walk along each column serves every point it is wanted at, those
+    // expected included.
+    std::vector<std::size_t> points{begin, end};
+    for (const shown_point& p : expected_)
+      if (p.length == length && p.offset == offset) points.push_back(p.before);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    std::erase_if(points, [&](std::size_t x) { return sums_before(x) != nullptr; });
+    walk_columns(length, offset, points);
+  }
+  const shown_sums& from = *sums_before(begin);
+  const shown_sums& to = *sums_before(end);
+  counted.shown.resize(length);
   for (std::size_t c = 0; c < length; ++c)
-    counted.shown[c] = sum_before(c, end) - sum_before(c, begin);
+    counted.shown[c] = static_cast<double>(to.sums[c]) - static_cast<double>(from.sums[c]);
+}
+
+void code_length_model::walk_columns(std::size_t length, std::size_t offset,
+                                     const std::vector<std::size_t>& points) {
+  const std::size_t first = shown_.size();
+  for (std::size_t x : points) shown_.push_back({length, offset, x, std::vector<float>(length, 0)});
+  const auto nothing = [](std::size_t, double) {};
+  for (std::size_t c = 0; c < length; ++c) {
+    shown_walk walk;
+    bool started = false;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      // Later points end later along the column (or at the same byte).
+      const std::size_t last = last_before(length, offset, c, points[k]);
+      if (last == no_byte) continue;
+      if (!started) {
+        // Column c is the bytes at c mod the length: its first from `offset`.
+        walk = start_walk(offset + (last - offset) % length);
+        started = true;
+      }
+      walk_shown(walk, length, last + 1, nothing);
+      shown_[first + k].sums[c] = static_cast<float>(walk.bits);
+    }
+  }
 }
 
 // A yes-or-no question answered a times one way and b the other costs
@@ -173,18 +225,26 @@ double code_length_model::pair_bits(std::uint32_t k) const {
 
 // The code length of a column's bands, each question answered with a
 // Krichevsky-Trofimov estimate, the steps within each band coded plainly.
+// A question no byte raises adds exactly nothing, and nor does a band that
+// is empty or told without a step: skipping them leaves every sum as it was.
 double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
   std::array<std::uint32_t, bands + 1> below{};  // counts of the bands before each
   double bits = 0;
   for (std::size_t b = 0; b < bands; ++b) {
     below[b + 1] = below[b] + counts[b];
-    bits += counts[b] * band.spread[b];
+    if (counts[b] != 0 && band.spread[b] != 0) bits += counts[b] * band.spread[b];
   }
-  for (const question& q : questions) {
-    const std::uint32_t no = below[q.split] - below[q.first];
-    const std::uint32_t yes = below[q.end] - below[q.split];
-    bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
+  // The questions in their order, each one's bands known when compiling.
+  const auto ask = [&]<std::size_t q>(std::integral_constant<std::size_t, q>) {
+    constexpr question asked = questions[q];
+    const std::uint32_t no = below[asked.split] - below[asked.first];
+    const std::uint32_t yes = below[asked.end] - below[asked.split];
+    if (no + yes != 0) bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
+  };
+  [&]<std::size_t... q>(std::index_sequence<q...>) {
+    (ask(std::integral_constant<std::size_t, q>{}), ...);
   }
+  (std::make_index_sequence<questions.size()>{});
   return bits;
 }
 
@@ -205,6 +265,19 @@ std::size_t code_length_model::end_choices(std::size_t records, std::size_t byte
                                  most_ends);
 }
 
+std::pair<std::size_t, std::size_t> code_length_model::records_span(std::size_t lag,
+                                                                    std::size_t offset) const {
+  const std::size_t n = data_.size();
+  const std::size_t last = whole_ ? offset + (n - offset) / lag * lag : n;
+  return {std::min(offset + lag, last), last};
+}
+
+void code_length_model::expect_coding(std::size_t length, std::size_t lag, std::size_t offset) {
+  const auto [first, last] = records_span(lag, offset);
+  expected_.push_back({length, offset, first});
+  expected_.push_back({length, offset, last});
+}
+
 record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset,
                                           bool choose_end) {
   return records_foreseen(lag, std::span(&length, 1), offset, choose_end).front();
@@ -214,8 +287,7 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
                                                              std::size_t offset, bool choose_end) {
   const std::size_t n = data_.size();
-  const std::size_t last = whole_ ? offset + (n - offset) / lag * lag : n;
-  const std::size_t first = std::min(offset + lag, last);
+  const auto [first, last] = records_span(lag, offset);
   // The records may stop before the data does (a table, then its strings):
   // each hypothesis also chooses where its records end, among `ends`
   // evenly spread whole-record points, and pays log2 of their number for
@@ -232,6 +304,10 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   counted_.counts.assign(lag * stride, 0);
   counted_.plain.assign(lag, 0.0);
   const double choosing_end = std::log2(static_cast<double>(ends));
+  for (std::size_t k = 0; ends > 1 && k < ends; ++k) {
+    expected_.push_back({lag, offset, first});
+    expected_.push_back({lag, offset, end_at[k]});
+  }
   columns at_end;
   double best_bits = 0;
   std::size_t end = last;
@@ -251,20 +327,31 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   // Data that no records explain (random bytes) codes shortest with the
   // fewest records in columns: records end early only where they save.
   if (ends > 1 && best_bits >= plain_prefix_[n] - plain_prefix_[first]) end = last;
-  const columns& chosen = end == last ? counted_ : at_end;
+  columns& chosen = end == last ? counted_ : at_end;
   const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
   // Longest first, each folded from the shortest multiple of it folded
   // already: columns are positions mod the length, so a column of `length`
   // merges the columns of any multiple that it divides.
+  // The folded columns are kept from one hypothesis to the next, their
+  // buffers reused: fresh ones for every length cost more than folding.
+  // The lag's own length codes the counted columns themselves (only their
+  // counts are folded from, never the sums of their shown values).
   std::vector<std::size_t> order(lengths.begin(), lengths.end());
   std::sort(order.begin(), order.end(), std::greater<>());
-  std::vector<columns> folded;
+  if (folded_.size() < order.size()) folded_.resize(order.size());
+  std::vector<columns*> coded(order.size());
   std::vector<record_code> codes;
-  for (std::size_t length : order) {
-    const columns* from = &chosen;
-    for (const columns& done : folded)
-      if (done.length % length == 0 && done.length < from->length) from = &done;
-    columns merged = fold(*from, length);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t length = order[k];
+    columns* from = &chosen;
+    for (std::size_t j = 0; j < k; ++j)
+      if (coded[j]->length % length == 0 && coded[j]->length < from->length) from = coded[j];
+    if (from->length != length) {
+      fold(*from, length, folded_[k]);
+      from = &folded_[k];
+    }
+    coded[k] = from;
+    columns& merged = *from;
     code_shown_values(merged, offset, first, end);
     record_code code{length, offset, lag, 0.0, 0, end};
     code.bits = outside + choosing_end + naming_bits(length) +
@@ -275,24 +362,24 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
       code.predicted_columns += predicted;
     }
     codes.push_back(code);
-    folded.push_back(std::move(merged));
   }
   return codes;
 }
 
-code_length_model::columns code_length_model::fold(const columns& from, std::size_t length) {
-  columns merged;
+void code_length_model::fold(const columns& from, std::size_t length, columns& merged) {
+  // The first `length` columns are copied, the rest added on: the same
+  // sums as adding all of them to zeros, without clearing first.
   merged.length = length;
-  merged.counts.assign(length * stride, 0);
-  merged.plain.assign(length, 0.0);
-  for (std::size_t c = 0, into = 0; c < from.length; ++c) {
+  merged.counts.assign(from.counts.begin(),
+                       from.counts.begin() + static_cast<std::ptrdiff_t>(length * stride));
+  merged.plain.assign(from.plain.begin(), from.plain.begin() + static_cast<std::ptrdiff_t>(length));
+  for (std::size_t c = length, into = 0; c < from.length; ++c) {
     std::uint32_t* to = &merged.counts[into * stride];
     const std::uint32_t* part = &from.counts[c * stride];
     for (std::size_t b = 0; b < stride; ++b) to[b] += part[b];
     merged.plain[into] += from.plain[c];
     if (++into == length) into = 0;
   }
-  return merged;
 }
 
 }  // namespace recpeek

@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
+
+#include "analysis/group_counts.h"
 
 namespace recpeek {
 
@@ -65,6 +68,11 @@ class code_length_model {
   record_code records_of(std::size_t length, std::size_t lag, std::size_t offset,
                          bool choose_end = false);
 
+  // Says that `length` will be coded from `offset` under `lag`: the
+  // columns are then walked once for every coding expected (the codes are
+  // the same either way).
+  void expect_coding(std::size_t length, std::size_t lag, std::size_t offset);
+
   // How many points the records of `lag` bytes may end at, for `records`
   // of them after the first in `bytes` of data: evenly spread, the last
   // the end of the last record.
@@ -87,7 +95,8 @@ class code_length_model {
   };
   // Adds the bytes [begin, end) to the counts of `counted`'s columns.
   void count_columns(columns& counted, std::size_t lag, std::size_t begin, std::size_t end) const;
-  static columns fold(const columns& from, std::size_t length);
+  // `merged` becomes `from` folded to `length` columns.
+  static void fold(const columns& from, std::size_t length, columns& merged);
   // Where the records may end: one point for every this many records, at
   // most this many points.
   static constexpr std::size_t records_per_end = 4;
@@ -110,15 +119,41 @@ class code_length_model {
   // Counts kept from one coding to the next: allocating them afresh for
   // every hypothesis costs more than the counting.
   columns counted_;
-  // The bits of each byte from `offset` on, coded from the values its
-  // column has shown, summed along the column: one pass per length serves
-  // every lag it is coded under.
+  std::vector<columns> folded_;
+  // The bits of a column's bytes coded from the values it has shown,
+  // summed along the column up to its last byte before `before`: the
+  // codings of a length under every lag need them at a few points only.
   struct shown_sums {
     std::size_t length = 0;
     std::size_t offset = 0;
-    std::vector<float> sums;
+    std::size_t before = 0;
+    std::vector<float> sums;  // by column
   };
   std::vector<shown_sums> shown_;
+  struct shown_point {
+    std::size_t length = 0;
+    std::size_t offset = 0;
+    std::size_t before = 0;
+  };
+  std::vector<shown_point> expected_;
+  // Walks each column of `length` from `offset` once, keeping its sums
+  // before each of `points` (ascending).
+  void walk_columns(std::size_t length, std::size_t offset, const std::vector<std::size_t>& points);
+  // Where the records of `lag` from `offset` are coded: from the second
+  // record to the end of the last.
+  std::pair<std::size_t, std::size_t> records_span(std::size_t lag, std::size_t offset) const;
+  // A column's bytes coded from the values it has shown, up to `next`.
+  struct shown_walk {
+    std::size_t next = 0;  // the column's next byte
+    double bits = 0;       // the bits of its bytes before
+    std::uint32_t bytes = 0;
+  };
+  shown_walk start_walk(std::size_t first);
+  // Walks on up to `stop`, giving `visit` each byte's place and the bits
+  // up to it.
+  template <class Visit>
+  void walk_shown(shown_walk& walk, std::size_t length, std::size_t stop, Visit&& visit);
+  group_counts column_values_;  // the values the column walked has shown
 };
 
 }  // namespace recpeek

@@ -1,8 +1,11 @@
 #include "analysis/column_collision.h"
 
+#include "analysis/group_counts.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace recpeek {
 
@@ -28,7 +31,7 @@ collision_rate column_collision(std::span<const unsigned char> data, std::size_t
   const std::size_t runs = std::min(record_runs, wanted / 2);
   const std::size_t run_length = wanted / runs;
   const std::size_t run_step = runs > 1 ? (records - run_length) / (runs - 1) : 0;
-  std::array<std::uint32_t, 256> seen{};
+  group_counts seen;
   std::uint64_t agreeing_pairs = 0;
   std::uint64_t pairs = 0;
   std::size_t sampled = 0;
@@ -39,8 +42,8 @@ collision_rate column_collision(std::span<const unsigned char> data, std::size_t
         for (std::size_t r = first; r < first + run_length; ++r) visit(data[r * length + column]);
       }
     };
-    for_each_byte([&](unsigned char b) { agreeing_pairs += seen[b]++; });
-    for_each_byte([&](unsigned char b) { seen[b] = 0; });
+    seen.next_group();
+    for_each_byte([&](unsigned char b) { agreeing_pairs += seen.count(b); });
     const std::uint64_t count = runs * run_length;
     pairs += count * (count - 1) / 2;
     sampled += runs * run_length;
@@ -65,30 +68,28 @@ fold_collision folded_columns(std::span<const unsigned char> data, std::size_t l
   const std::size_t runs = std::min(record_runs, rows / 2);
   const std::size_t run_length = rows / runs;
   const std::size_t run_step = runs > 1 ? (records - run_length) / (runs - 1) : 0;
-  const auto row_at = [&](std::size_t r) { return (r / run_length) * run_step + r % run_length; };
-  std::array<std::uint32_t, 256> column_seen{};
-  std::array<std::uint32_t, 256> pool_seen{};
+  // Where each sampled row starts, worked out once for every column.
+  std::vector<std::size_t> row_starts(runs * run_length);
+  for (std::size_t r = 0; r < row_starts.size(); ++r)
+    row_starts[r] = ((r / run_length) * run_step + r % run_length) * length;
+  group_counts column_seen;
+  group_counts pool_seen;
   std::uint64_t same_agree = 0;
   std::uint64_t same_pairs = 0;
   std::uint64_t pool_agree = 0;
   std::uint64_t pool_pairs = 0;
   for (std::size_t i = 0; i < residues; ++i) {
     const std::size_t residue = i * part / residues;
+    pool_seen.next_group();
     for (std::size_t j = 0; j < columns; ++j) {
       const std::size_t column = residue + (j * per_residue / columns) * part;
-      for (std::size_t r = 0; r < runs * run_length; ++r) {
-        const unsigned char b = data[row_at(r) * length + column];
-        same_agree += column_seen[b]++;
-        pool_agree += pool_seen[b]++;
+      column_seen.next_group();
+      for (const std::size_t row : row_starts) {
+        const unsigned char b = data[row + column];
+        same_agree += column_seen.count(b);
+        pool_agree += pool_seen.count(b);
       }
-      for (std::size_t r = 0; r < runs * run_length; ++r)
-        column_seen[data[row_at(r) * length + column]] = 0;
       same_pairs += runs * run_length * (runs * run_length - 1) / 2;
-    }
-    for (std::size_t j = 0; j < columns; ++j) {
-      const std::size_t column = residue + (j * per_residue / columns) * part;
-      for (std::size_t r = 0; r < runs * run_length; ++r)
-        pool_seen[data[row_at(r) * length + column]] = 0;
     }
     const std::uint64_t pooled = runs * run_length * columns;
     pool_pairs += pooled * (pooled - 1) / 2;

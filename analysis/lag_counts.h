@@ -27,4 +27,15 @@ struct lag_counts {
 lag_counts count_lag(std::span<const unsigned char> data, std::size_t lag, std::size_t begin,
                      std::size_t end, bool with_distance = true);
 
+// Positions [begin, end) of the data.
+struct lag_window {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// The equal and close counts over all the windows, as the sums of
+// count_lag over each, without distances.
+lag_counts count_lag_windows(std::span<const unsigned char> data, std::size_t lag,
+                             std::span<const lag_window> windows);
+
 }  // namespace recpeek

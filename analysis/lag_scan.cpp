@@ -18,15 +18,10 @@ constexpr std::size_t most_rates_judged = 4096;
 // speed.
 constexpr std::size_t window_width = 512;
 
-struct window {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-};
-
 // Windows spread evenly over the positions every lag can use, so that a
 // header or a trailer is no more than its share of the sample.
-std::vector<window> sample_windows(std::size_t usable, std::size_t samples) {
-  std::vector<window> result;
+std::vector<lag_window> sample_windows(std::size_t usable, std::size_t samples) {
+  std::vector<lag_window> result;
   if (usable <= samples) {
     result.push_back({0, usable});
     return result;
@@ -51,14 +46,9 @@ lag_profile scan_lags(std::span<const unsigned char> data, std::size_t max_lag) 
   profile.fewest_samples = usable;
   for (std::size_t lag = 1; lag <= max_lag; ++lag) {
     const auto& chosen = lag <= short_lag_limit ? short_windows : long_windows;
-    lag_counts counts;
+    const lag_counts counts = count_lag_windows(data, lag, chosen);
     std::size_t samples = 0;
-    for (const window& w : chosen) {
-      const lag_counts part = count_lag(data, lag, w.begin, w.end, false);
-      counts.equal += part.equal;
-      counts.close += part.close;
-      samples += w.end - w.begin;
-    }
+    for (const lag_window& w : chosen) samples += w.end - w.begin;
     profile.fewest_samples = std::min(profile.fewest_samples, samples);
     profile.rates[lag] = {static_cast<double>(counts.equal) / static_cast<double>(samples),
                           static_cast<double>(counts.close) / static_cast<double>(samples)};

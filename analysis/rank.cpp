@@ -86,7 +86,7 @@ std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_la
 // without loss.
 std::vector<record_code> cheapest(code_length_model& model, const std::vector<std::size_t>& family,
                                   std::size_t first, std::size_t offset, std::size_t coded) {
-  std::vector<record_code> best;
+  std::vector<std::pair<std::size_t, std::vector<std::size_t>>> codings;
   for (std::size_t lag : family) {
     // Fewer records than this foresee too little, and show too little of
     // their columns, to tell lengths apart (the first length is coded
@@ -100,7 +100,12 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
       if (length > lag || lag % length != 0) continue;
       if (length != first && offset + multiple_records * length > coded) continue;
       lengths.push_back(length);
+      model.expect_coding(length, lag, offset);
     }
+    codings.emplace_back(lag, std::move(lengths));
+  }
+  std::vector<record_code> best;
+  for (const auto& [lag, lengths] : codings) {
     for (record_code code : model.records_foreseen(lag, lengths, offset)) {
       const auto same = std::find_if(best.begin(), best.end(),
                                      [&](const record_code& b) { return b.length == code.length; });

@@ -38,5 +38,23 @@ TEST(CodeLength, RecordsThatFillTheDataEndWithIt) {
   }
 }
 
+// A length's columns are walked for the codings asked so far, or for all
+// those expected: coded alone, again after another lag, or expected under
+// both, it codes the same from any offset.
+TEST(CodeLength, ALengthCodesAlikeOnceAndAgain) {
+  const auto data = finder_data::table_records(32, 400);
+  for (std::size_t offset : {0, 5, 37}) {
+    code_length_model once(data, true);
+    const double first = once.records_of(32, 64, offset).bits;
+    code_length_model again(data, true);
+    again.records_of(32, 32, offset);
+    EXPECT_EQ(again.records_of(32, 64, offset).bits, first) << "offset " << offset;
+    code_length_model expected(data, true);
+    expected.expect_coding(32, 32, offset);
+    expected.expect_coding(32, 64, offset);
+    EXPECT_EQ(expected.records_of(32, 64, offset).bits, first) << "offset " << offset;
+  }
+}
+
 }  // namespace
 }  // namespace recpeek
