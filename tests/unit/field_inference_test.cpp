@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // takes few values after the zeros: still the same number.
                       layout_case{"big_endian_quantity_of_ten_digits", 16,
                                   [](records& r, draw& d, std::size_t) {
-                                    r.number(d.engine() * 2 + d.below(2), 8, true);
+                                    r.number(std::uint64_t{d.engine()} * 2 + d.below(2), 8, true);
                                     r.f64(d.price(), true);
                                   },
                                   "0:8:u64be:-,8:8:f64be:-"},
