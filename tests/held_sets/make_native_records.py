@@ -144,9 +144,9 @@ def make_ada(rng, work, out_path):
     header = rng.randrange(6, 300) if io == "stream" else 0
     fields, n = draw(rng, ALL, header)
     named = [(f"F{k}", f) for k, f in enumerate(fields)]
-    spec, body = sources.ada(named, packed, io)
+    package_ads, body = sources.ada(named, packed, io)
     with open(os.path.join(work, "recs.ads"), "w") as src:
-        src.write(spec)
+        src.write(package_ads)
     with open(os.path.join(work, "records.adb"), "w") as src:
         src.write(body)
     run(["gnatmake", "-q", "-O1", "records.adb"], work)

@@ -90,7 +90,7 @@ def ada(fields, packed, io):
         dump.append(f"Put_Line (Integer'Image (X.{name}'Position));")
     nl = "\n      "
     types = "".join(f"   type Bytes_{n} is array (1 .. {n}) of Unsigned_8;\n" for n in sorted(arrays))
-    spec = f"""with Interfaces; use Interfaces;
+    package_ads = f"""with Interfaces; use Interfaces;
 package Recs is
 {types}   type R is record
       {nl.join(decl)}
@@ -139,7 +139,7 @@ begin
    IO.Close (F);
 end Records;
 """
-    return spec, body
+    return package_ads, body
 
 
 def fortran(fields, access, convert, length):
