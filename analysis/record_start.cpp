@@ -86,7 +86,8 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   // is foreseen better by carrying the trend of two records back than by
   // the value of one: `trend` marks the columns where that reach is less
   // than half (fields that merely count up gain little from it).
-  std::vector<bool> trend(length, false);
+  // One byte a flag, not one bit: read for every byte compared.
+  std::vector<unsigned char> trend(length, 0);
   const auto foreseen = [&](std::size_t i, std::size_t k, bool ahead, bool along) {
     const std::size_t j = ahead ? i + k * length : i - k * length;
     if (!along) return data[j];
@@ -114,7 +115,7 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
           reach[c] = *at;
         } else if (2 * *at < reach[c]) {
           reach[c] = *at;
-          trend[c] = true;
+          trend[c] = 1;
         }
       }
     }
@@ -122,9 +123,10 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   // Byte i, of column c.
   const auto fit = [&](std::size_t i, std::size_t c) {
     const unsigned r = reach[c];
+    const bool along = trend[c] != 0;
     std::size_t agreeing = 0;
     for (std::size_t k = 1; k <= later; ++k)
-      agreeing += distance(data[i], foreseen(i, k, true, trend[c])) <= r;
+      agreeing += distance(data[i], foreseen(i, k, true, along)) <= r;
     return static_cast<double>(agreeing) / static_cast<double>(later);
   };
   // The fit of every byte looked at, worked out once.
@@ -156,7 +158,7 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   std::vector<double> threshold(length, 0);
   std::vector<double> noise(length, 0);
   std::vector<double> strangers(length, 0);
-  std::vector<bool> telling(length, false);
+  std::vector<unsigned char> telling(length, 0);
   for (std::size_t c = 0; c < length; ++c) {
     if (seen[c] == 0) continue;
     const double o = own[c] / static_cast<double>(seen[c]);
@@ -199,7 +201,8 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   const auto contrast = [&](std::size_t o) {
     const std::size_t after = std::min(zone, o + horizon);
     const std::size_t before = o > horizon ? o - horizon : 0;
-    return (sum_to(after) - sum_to(o)) - (sum_to(o) - sum_to(before));
+    const double at = sum_to(o);
+    return (sum_to(after) - at) - (at - sum_to(before));
   };
   const std::size_t low = rough > length ? rough - length : 0;
   const std::size_t high = std::min(zone, rough + stretch);
