@@ -149,10 +149,9 @@ class column_model {
 
   double plain_bits(unsigned char v) const { return plain_[v]; }
 
-  // Byte i coded in its column, `after_record` when the bytes one length
+  // Byte i coded in its column c, `after_record` when the bytes one length
   // before it are a record.
-  double bits(std::size_t i, bool after_record) const {
-    const std::size_t c = i % length_;
+  double bits(std::size_t i, std::size_t c, bool after_record) const {
     switch (after_record ? codings_[c] : firsts_[c]) {
       case coding::value:
         return value_bits(i, c, 0);
@@ -264,19 +263,21 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
   // bytes, as a trailer less after a record.
   const std::size_t span = high + length - low;
   std::vector<double> first_sum(span + 1, 0), after_sum(span + 1, 0);
-  for (std::size_t k = 0; k < span; ++k) {
+  for (std::size_t k = 0, c = low % length; k < span; ++k, c = c + 1 == length ? 0 : c + 1) {
     const std::size_t i = low + k;
-    first_sum[k + 1] = first_sum[k] + model.bits(i, false);
-    after_sum[k + 1] = after_sum[k] + (i >= length ? model.bits(i, true) : model.bits(i, false));
+    const double first = model.bits(i, c, false);
+    first_sum[k + 1] = first_sum[k] + first;
+    after_sum[k + 1] = after_sum[k] + (i >= length ? model.bits(i, c, true) : first);
   }
   const std::size_t tail = n - length;
   std::vector<double> tail_gain(length + 1, 0);
   if (whole) {
     std::array<std::uint32_t, 256> counts{};
     std::size_t seen = 0;
-    for (std::size_t k = length; k-- > 0;) {
+    for (std::size_t k = length, c = n % length; k-- > 0;) {
       const std::size_t i = tail + k;
-      tail_gain[k] = tail_gain[k + 1] + learnt_bits(counts, seen, data[i]) - model.bits(i, true);
+      c = c == 0 ? length - 1 : c - 1;  // the column of byte i
+      tail_gain[k] = tail_gain[k + 1] + learnt_bits(counts, seen, data[i]) - model.bits(i, c, true);
     }
   }
   const auto bits_from = [&](std::size_t o) {
