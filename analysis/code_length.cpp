@@ -278,57 +278,57 @@ void code_length_model::expect_coding(std::size_t length, std::size_t lag, std::
   expected_.push_back({length, offset, last});
 }
 
-record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset,
-                                          bool choose_end) {
-  return records_foreseen(lag, std::span(&length, 1), offset, choose_end).front();
+record_code code_length_model::records_of(std::size_t length, std::size_t lag, std::size_t offset) {
+  return records_foreseen(lag, std::span(&length, 1), offset).front();
+}
+
+record_code code_length_model::records_to_their_end(std::size_t length, std::size_t offset) {
+  const std::size_t n = data_.size();
+  const auto [first, last] = records_span(length, offset);
+  const std::size_t records = (last - first) / length;
+  const std::size_t ends = end_choices(records, n, length);
+  if (ends == 1) return records_of(length, length, offset);
+  std::vector<std::size_t> end_at(ends);
+  for (std::size_t k = 0; k < ends; ++k) {
+    end_at[k] = k + 1 == ends ? last : first + (records * (k + 1) / ends) * length;
+    expected_.push_back({length, offset, first});
+    expected_.push_back({length, offset, end_at[k]});
+  }
+  counted_.length = length;
+  counted_.counts.assign(length * stride, 0);
+  counted_.plain.assign(length, 0.0);
+  record_code best{};
+  record_code at_last{};
+  for (std::size_t k = 0, begin = first; k < ends; begin = end_at[k], ++k) {
+    count_columns(counted_, length, begin, end_at[k]);
+    code_shown_values(counted_, offset, first, end_at[k]);
+    record_code code{length, offset,   length, plain_prefix_[n] - plain_prefix_[end_at[k]],
+                     0,      end_at[k]};
+    for (std::size_t c = 0; c < length; ++c) {
+      bool predicted = false;
+      code.bits += column_bits(counted_, c, predicted);
+      code.predicted_columns += predicted;
+    }
+    if (k == 0 || code.bits < best.bits) best = code;
+    if (k + 1 == ends) at_last = code;
+  }
+  // Data that no records explain (random bytes) codes shortest with the
+  // fewest records in columns: records end early only where they save.
+  if (best.bits >= plain_prefix_[n] - plain_prefix_[first]) best = at_last;
+  best.bits +=
+      plain_prefix_[first] + std::log2(static_cast<double>(ends)) + naming_bits(length) + 1.0;
+  return best;
 }
 
 std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
-                                                             std::size_t offset, bool choose_end) {
-  const std::size_t n = data_.size();
+                                                             std::size_t offset) {
   const auto [first, last] = records_span(lag, offset);
-  // The records may stop before the data does (a table, then its strings):
-  // each hypothesis also chooses where its records end, among `ends`
-  // evenly spread whole-record points, and pays log2 of their number for
-  // the choice; the bytes after the end are coded byte by byte. Few
-  // records leave one end, the last.
-  const std::size_t records = (last - first) / lag;
-  const std::size_t ends = choose_end ? end_choices(records, n, lag) : 1;
-  std::vector<std::size_t> end_at(ends);
-  for (std::size_t k = 0; k < ends; ++k)
-    end_at[k] = k + 1 == ends ? last : first + (records * (k + 1) / ends) * lag;
-  // The end is chosen once, by the records of `lag` bytes themselves, and
-  // every length is coded over the same bytes up to it.
   counted_.length = lag;
   counted_.counts.assign(lag * stride, 0);
   counted_.plain.assign(lag, 0.0);
-  const double choosing_end = std::log2(static_cast<double>(ends));
-  for (std::size_t k = 0; ends > 1 && k < ends; ++k) {
-    expected_.push_back({lag, offset, first});
-    expected_.push_back({lag, offset, end_at[k]});
-  }
-  columns at_end;
-  double best_bits = 0;
-  std::size_t end = last;
-  for (std::size_t k = 0, begin = first; k < ends; begin = end_at[k], ++k) {
-    count_columns(counted_, lag, begin, end_at[k]);
-    if (ends == 1) break;
-    code_shown_values(counted_, offset, first, end_at[k]);
-    double bits = plain_prefix_[n] - plain_prefix_[end_at[k]];
-    bool predicted = false;
-    for (std::size_t c = 0; c < lag; ++c) bits += column_bits(counted_, c, predicted);
-    if (k == 0 || bits < best_bits) {
-      best_bits = bits;
-      end = end_at[k];
-      if (k + 1 < ends) at_end = counted_;
-    }
-  }
-  // Data that no records explain (random bytes) codes shortest with the
-  // fewest records in columns: records end early only where they save.
-  if (ends > 1 && best_bits >= plain_prefix_[n] - plain_prefix_[first]) end = last;
-  columns& chosen = end == last ? counted_ : at_end;
-  const double outside = plain_prefix_[first] + (plain_prefix_[n] - plain_prefix_[end]);
+  count_columns(counted_, lag, first, last);
+  const double outside = plain_prefix_[first] + (plain_prefix_[data_.size()] - plain_prefix_[last]);
   // Longest first, each folded from the shortest multiple of it folded
   // already: columns are positions mod the length, so a column of `length`
   // merges the columns of any multiple that it divides.
@@ -343,7 +343,7 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   std::vector<record_code> codes;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const std::size_t length = order[k];
-    columns* from = &chosen;
+    columns* from = &counted_;
     for (std::size_t j = 0; j < k; ++j)
       if (coded[j]->length % length == 0 && coded[j]->length < from->length) from = coded[j];
     if (from->length != length) {
@@ -352,10 +352,9 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
     }
     coded[k] = from;
     columns& merged = *from;
-    code_shown_values(merged, offset, first, end);
-    record_code code{length, offset, lag, 0.0, 0, end};
-    code.bits = outside + choosing_end + naming_bits(length) +
-                (lag == length ? 1.0 : naming_bits(lag / length));
+    code_shown_values(merged, offset, first, last);
+    record_code code{length, offset, lag, 0.0, 0, last};
+    code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
     for (std::size_t c = 0; c < length; ++c) {
       bool predicted = false;
       code.bits += column_bits(merged, c, predicted);

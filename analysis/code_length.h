@@ -62,11 +62,14 @@ class code_length_model {
 
   // The data read as records of `length` bytes from `offset`, each byte
   // foreseen from the one `lag` bytes before (a multiple of `length`: the
-  // record before, or, where content repeats, its period). With
-  // `choose_end`, the records may end before the data does (below);
-  // without, they run to its end, as the ranking compares lengths.
-  record_code records_of(std::size_t length, std::size_t lag, std::size_t offset,
-                         bool choose_end = false);
+  // record before, or, where content repeats, its period). The records
+  // run to the end of the data, as the ranking compares lengths.
+  record_code records_of(std::size_t length, std::size_t lag, std::size_t offset);
+
+  // The records of `length` bytes from `offset`, each foreseen from the
+  // record before, ending where they code shortest (below): the end is
+  // part of the hypothesis.
+  record_code records_to_their_end(std::size_t length, std::size_t offset);
 
   // Says that `length` will be coded from `offset` under `lag`: the
   // columns are then walked once for every coding expected (the codes are
@@ -81,7 +84,7 @@ class code_length_model {
   // The same for each of `lengths`, divisors of `lag`, all over the same
   // bytes (those from the first `lag` bytes of records on), from one count.
   std::vector<record_code> records_foreseen(std::size_t lag, std::span<const std::size_t> lengths,
-                                            std::size_t offset, bool choose_end = false);
+                                            std::size_t offset);
 
  private:
   struct columns {

@@ -78,7 +78,7 @@ std::size_t records_end(std::span<const unsigned char> data, std::size_t length,
   const std::size_t last = offset + (data.size() - offset) / length * length;
   if (offset + 2 * length > data.size()) return last;
   code_length_model model(data, whole);
-  const std::size_t coarse = model.records_of(length, length, offset, true).end;
+  const std::size_t coarse = model.records_to_their_end(length, offset).end;
   if (coarse >= last) return last;
   // The code length ends the records at one of a few points; the record
   // where they stop lies within a step of it. Learnt on the records before

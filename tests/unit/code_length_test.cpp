@@ -17,7 +17,7 @@ TEST(CodeLength, ATableKeepsItsSavingWhenOtherBytesFollowIt) {
   const auto data = finder_data::table_then_strings(entries);
   ASSERT_GT(data.size(), 3 * table_end);
   code_length_model whole(data, true);
-  const record_code code = whole.records_of(24, 24, header, true);
+  const record_code code = whole.records_to_their_end(24, header);
 
   const auto table = std::span(data).first(table_end);
   code_length_model alone(table, true);
@@ -34,7 +34,7 @@ TEST(CodeLength, RecordsThatFillTheDataEndWithIt) {
   for (std::size_t records : {3, 40, 2000}) {
     const auto data = finder_data::table_records(32, records);
     code_length_model model(data, true);
-    EXPECT_EQ(model.records_of(32, 32, 0, true).end, data.size()) << records << " records";
+    EXPECT_EQ(model.records_to_their_end(32, 0).end, data.size()) << records << " records";
   }
 }
 
