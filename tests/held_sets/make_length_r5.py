@@ -157,6 +157,12 @@ def pictures(s, rng):
         s.keep(name, made_by, "image", truth)
 
 
+def sql_type(f):
+    if f.type in ("text", "bytes", "zeros"):
+        return {"text": "TEXT"}.get(f.type, "BLOB")
+    return "REAL" if f.type.startswith("f") else "INTEGER"
+
+
 def sql_value(f, value):
     if f.type == "zeros":
         return "NULL"
@@ -170,13 +176,11 @@ def sql_value(f, value):
 def databases(s, rng):
     for i, page in enumerate(rng.sample([512, 1024, 2048, 4096, 8192, 16384, 32768, 65536], 7)):
         domain, fields, n = layouts.draw(rng)
-        columns = [f"c{k} {'TEXT' if f.type == 'text' else 'BLOB' if f.type in ('bytes', 'zeros') else 'REAL' if f.type.startswith('f') else 'INTEGER'}"
-                   for k, f in enumerate(fields)]
-        rows = [f"({', '.join(sql_value(f, f.values[r]) for f in fields)})" for r in range(n)]
+        columns = [f"c{k} {sql_type(f)}" for k, f in enumerate(fields)]
+        inserts = [f"INSERT INTO {domain} VALUES (NULL, {', '.join(sql_value(f, f.values[r]) for f in fields)});"
+                   for r in range(n)]
         script = [f"PRAGMA page_size={page};", f"CREATE TABLE {domain} (id INTEGER PRIMARY KEY, {', '.join(columns)});",
-                  "BEGIN;"] + [f"INSERT INTO {domain} VALUES (NULL, {', '.join(sql_value(f, f.values[r]) for f in fields)});"
-                               for r in range(n)] + ["COMMIT;"]
-        del rows
+                  "BEGIN;"] + inserts + ["COMMIT;"]
         name = f"sqlite_{i:02d}_{domain}_p{page}.db"
         run(["sqlite3", s.path(name)], s.work, "\n".join(script) + "\n")
         said = int(run(["sqlite3", s.path(name), "PRAGMA page_size;"], s.work))

@@ -15,6 +15,7 @@ compared with the one planned before it is kept.
 Node packages are looked for in NODE_PATH (default /work/tools/node/node_modules).
 """
 import argparse
+import datetime
 import json
 import os
 import random
@@ -83,7 +84,7 @@ def make_node(rng, work, path):
     return big, items, offset, fields, n, starts, length, f"node {how}, {domain}, {packing(max_align)}"
 
 
-LUA = {"u8": "B", "i8": "b", "u16": "H", "i16": "h", "u32": "I4", "i32": "i4", "u64": "J", "i64": "j",
+LUA = {"u8": "I1", "i8": "i1", "u16": "I2", "i16": "i2", "u32": "I4", "i32": "i4", "u64": "I8", "i64": "i8",
        "f32": "f", "f64": "d"}
 
 
@@ -207,8 +208,7 @@ def dbf_fields(rng, n):
         elif kind == "D":
             size, base = 8, rng.randrange(10000, 20000)
             days = [base + rng.randrange(0, 400) for _ in range(n)]
-            values = [str(__import__("datetime").date(1970, 1, 1) + __import__("datetime").timedelta(d))
-                      for d in days]
+            values = [str(datetime.date(1970, 1, 1) + datetime.timedelta(d)) for d in days]
             shown = [v.replace("-", "") for v in values]
         else:
             size = 1

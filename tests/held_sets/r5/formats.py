@@ -4,7 +4,7 @@ file is not as made. WAV, AU, AIFF and BMP are read by native/media.py."""
 import re
 import struct
 
-from media import Mismatch, need
+from media import need
 
 
 def lengths(frame, sample):

@@ -2,7 +2,6 @@
 legs, bank transactions, game save slots, weather-station samples, log
 events, parcel tracking, meter readings), their types and values, and where
 each lands in a record laid out packed or with C's natural alignment."""
-import random
 
 SIZE = {"u8": 1, "i8": 1, "u16": 2, "i16": 2, "u32": 4, "i32": 4, "u64": 8, "i64": 8, "f32": 4, "f64": 8}
 ROLE = {"counter": "counter", "time_s": "time", "time_ms": "time", "time_us": "time", "time_ns": "time",
