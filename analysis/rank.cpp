@@ -325,7 +325,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     *evidence_of_best = confidence_evidence(codes, model.plain_bits(), data.size(), lead);
   const std::vector<double> confidence = confidences(codes, model.plain_bits(), data.size(), lead);
   // The code length's best first, then the order's first other candidate,
-  // the next coding of the best's family, and the order's other candidates.
+  // the best coding of a part of the best, the next coding of the best's
+  // family, and the order's other candidates.
   const std::size_t chosen = codes.front().length;
   std::vector<std::pair<std::size_t, double>> listed{{chosen, confidence.front()}};
   const auto list = [&](std::size_t length) {
@@ -340,6 +341,14 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   const auto other = std::find_if(order.begin(), order.end(),
                                   [&](const ranked_lag& r) { return r.lag != chosen; });
   if (other != order.end()) list(other->lag);
+  // A period or a row chosen, its best-coded part (the frame, the pixel) is
+  // the likeliest other answer.
+  for (std::size_t i = 1; i < family_codes; ++i) {
+    if (chosen % codes[i].length == 0) {
+      list(codes[i].length);
+      break;
+    }
+  }
   if (family_codes > 1) list(codes[1].length);
   for (const ranked_lag& r : order) list(r.lag);
   ranking.verdict = ranking_verdict::found;

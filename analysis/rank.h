@@ -66,7 +66,8 @@ struct length_ranking {
 // loss; a one-byte coding, foreseeing from that lag, gives the lag (a grey
 // picture's row). Ties go to the shorter length. A best length of another
 // family (a pixel beside a padded row) keeps the first order's place; the
-// chosen length is followed by the order's first, the next coding of the
+// chosen length is followed by the order's first, the best coding of a
+// divisor of the chosen length (its frame or pixel), the next coding of the
 // chosen length's family, then the order's other candidates.
 //
 // Found or not: the best coding must save more bits than luck gives (by
