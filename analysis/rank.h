@@ -46,7 +46,10 @@ struct length_ranking {
 // a first order, whose best gives the start of the records (where bytes
 // begin to fit their columns in the next few records, then moved to the
 // start near it under which the data codes shortest:
-// analysis/start_refinement.h). Where no lag stands
+// analysis/start_refinement.h). The lag of the scan's list that the code
+// length below codes shortest on the first 8192 bytes follows the order's
+// best (a smooth picture's row is no peak of agreement: the lags beside it
+// agree nearly as well). Where no lag stands
 // out to the scan, or the family of its best (below) saves no more than
 // luck gives, the lag of the scan's list that the code length below codes
 // shortest on the first stretch of the data leads instead, if it saves more
