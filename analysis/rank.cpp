@@ -365,6 +365,10 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   };
   const auto other = std::find_if(order.begin(), order.end(),
                                   [&](const ranked_lag& r) { return r.lag != chosen; });
+  // A length of another family that codes shorter than the chosen one is
+  // the first other answer: the order's place went against the criterion.
+  if (family_codes < codes.size() && codes.back().bits < codes.front().bits)
+    list(codes.back().length);
   if (other != order.end()) list(other->lag);
   // A period or a row chosen, its best-coded part (the frame, the pixel) is
   // the likeliest other answer.

@@ -69,7 +69,8 @@ struct length_ranking {
 // loss; a one-byte coding, foreseeing from that lag, gives the lag (a grey
 // picture's row). Ties go to the shorter length. A best length of another
 // family (a pixel beside a padded row) keeps the first order's place; the
-// chosen length is followed by the order's first, the best coding of a
+// chosen length is followed by the length of another family when that codes
+// shorter, the order's first, the best coding of a
 // divisor of the chosen length (its frame or pixel), the next coding of the
 // chosen length's family, then the order's other candidates.
 //
