@@ -48,7 +48,7 @@ constexpr std::size_t fallback_bytes = 16384;
 // Where it finds one, the lags it lists are coded on this many, for a
 // length that codes shortest without standing out to the scan (a smooth
 // picture's row agrees nearly as well one pixel either side).
-constexpr std::size_t second_opinion_bytes = 8192;
+constexpr std::size_t second_opinion_bytes = 4096;
 // A coding shorter by k bits than the plain one happens by luck to at most
 // 2^-k of all data (more than one guess was tried: each costs its share).
 constexpr double luck_bits = 16;

@@ -47,7 +47,7 @@ struct length_ranking {
 // begin to fit their columns in the next few records, then moved to the
 // start near it under which the data codes shortest:
 // analysis/start_refinement.h). The lag of the scan's list that the code
-// length below codes shortest on the first 8192 bytes follows the order's
+// length below codes shortest on the first 4096 bytes follows the order's
 // best (a smooth picture's row is no peak of agreement: the lags beside it
 // agree nearly as well). Where no lag stands
 // out to the scan, or the family of its best (below) saves no more than

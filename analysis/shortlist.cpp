@@ -77,8 +77,8 @@ std::vector<std::size_t> shortlist_lags(const lag_profile& profile, const chance
   };
   // The short and the long lags are judged on samples of different sizes
   // against chance levels of their own: their scores do not compare, and
-  // each keeps its own best (a picture's row would otherwise give way to
-  // lags reaching from its palette into its pixels).
+  // each keeps its own best, half the lags kept (a picture's row would
+  // otherwise give way to lags reaching from its palette into its pixels).
   std::vector<scored> next;
   std::vector<scored> next_long;
   std::vector<scored> far;
@@ -106,8 +106,8 @@ std::vector<std::size_t> shortlist_lags(const lag_profile& profile, const chance
     spread = std::sqrt(static_cast<double>(terms));
     far.emplace_back(sum / spread, lag);
   }
-  keep_best(next, best_next, lags);
-  keep_best(next_long, best_next, lags);
+  keep_best(next, best_next / 2, lags);
+  keep_best(next_long, best_next / 2, lags);
   keep_best(far, best_far, lags);
   return lags;
 }
