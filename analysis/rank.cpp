@@ -45,6 +45,10 @@ constexpr std::size_t multiple_records = 8;
 constexpr std::size_t guessed_records = 16;
 // Where the scan finds no lag, short lags are coded on this many bytes.
 constexpr std::size_t fallback_bytes = 16384;
+// Where it finds one, the lags it lists are coded on this many, for a
+// length that codes shortest without standing out to the scan (a smooth
+// picture's row agrees nearly as well one pixel either side).
+constexpr std::size_t second_opinion_bytes = 4096;
 // A coding shorter by k bits than the plain one happens by luck to at most
 // 2^-k of all data (more than one guess was tried: each costs its share).
 constexpr double luck_bits = 16;
@@ -178,8 +182,9 @@ chance_levels chance_in(std::span<const unsigned char> data, const lag_profile& 
 // records, if it saves more than luck gives; 0 otherwise. Judged on the first
 // stretch only, for speed: every lag on the same bytes.
 std::size_t shortest_coded_lag(std::span<const unsigned char> data,
-                               const std::vector<std::size_t>& shortlist) {
-  const auto judged = data.first(std::min(data.size(), fallback_bytes));
+                               const std::vector<std::size_t>& shortlist,
+                               std::size_t judged_bytes) {
+  const auto judged = data.first(std::min(data.size(), judged_bytes));
   code_length_model first_part(
       judged, judged.size() == data.size() && data.size() < static_cast<std::size_t>(LOAD_LIMIT));
   record_code found{};
@@ -254,13 +259,22 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // lists leads instead.
   bool fell_back = order.empty();
   if (order.empty() && data.size() >= small_data) {
-    const std::size_t lag = shortest_coded_lag(data, shortlist);
+    const std::size_t lag = shortest_coded_lag(data, shortlist, fallback_bytes);
     if (lag) order.push_back({lag, agreement_kind::equal, {}});
   }
   if (order.empty()) {
     ranking.verdict =
         data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
     return ranking;
+  }
+  // The lag the code length prefers among those the scan lists is tried
+  // beside the order's best: of its family, it is judged with it; of
+  // another, it is the first other candidate.
+  if (!fell_back && data.size() >= small_data) {
+    const std::size_t lag = shortest_coded_lag(data, shortlist, second_opinion_bytes);
+    if (lag &&
+        std::none_of(order.begin(), order.end(), [&](const ranked_lag& r) { return r.lag == lag; }))
+      order.insert(order.begin() + 1, {lag, agreement_kind::equal, {}});
   }
   code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
   // Each length's start is found once, however many times it is listed.
@@ -307,11 +321,22 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
       }
       break;
     }
+    if (std::getenv("LR5_DEBUG")) {
+      std::fprintf(stderr, "shortlist:");
+      for (auto l : shortlist) std::fprintf(stderr, " %zu", l);
+      std::fprintf(stderr, "\norder:");
+      for (auto& r : order)
+        std::fprintf(stderr, " %zu(%d,%.3f)", r.lag, (int)r.kind, r.reading.strength);
+      std::fprintf(stderr, "\nlead %zu start %zu plain %.0f\ncodes:", lead, start,
+                   model.plain_bits());
+      for (auto& c : codes) std::fprintf(stderr, " %zu/%zu:%.0f", c.length, c.lag, c.bits);
+      std::fprintf(stderr, "\n");
+    }
     const double guesses = std::log2(static_cast<double>(codes.size()));
     if (!codes.empty() && model.plain_bits() - codes.front().bits >= luck_bits + guesses) break;
     if (!fell_back && data.size() >= small_data) {
       fell_back = true;
-      const std::size_t lag = shortest_coded_lag(data, shortlist);
+      const std::size_t lag = shortest_coded_lag(data, shortlist, fallback_bytes);
       if (lag && lag != lead) {
         order.assign(1, {lag, agreement_kind::equal, {}});
         continue;
@@ -325,7 +350,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     *evidence_of_best = confidence_evidence(codes, model.plain_bits(), data.size(), lead);
   const std::vector<double> confidence = confidences(codes, model.plain_bits(), data.size(), lead);
   // The code length's best first, then the order's first other candidate,
-  // the next coding of the best's family, and the order's other candidates.
+  // the best coding of a part of the best, the next coding of the best's
+  // family, and the order's other candidates.
   const std::size_t chosen = codes.front().length;
   std::vector<std::pair<std::size_t, double>> listed{{chosen, confidence.front()}};
   const auto list = [&](std::size_t length) {
@@ -339,7 +365,19 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   };
   const auto other = std::find_if(order.begin(), order.end(),
                                   [&](const ranked_lag& r) { return r.lag != chosen; });
+  // A length of another family that codes shorter than the chosen one is
+  // the first other answer: the order's place went against the criterion.
+  if (family_codes < codes.size() && codes.back().bits < codes.front().bits)
+    list(codes.back().length);
   if (other != order.end()) list(other->lag);
+  // A period or a row chosen, its best-coded part (the frame, the pixel) is
+  // the likeliest other answer.
+  for (std::size_t i = 1; i < family_codes; ++i) {
+    if (chosen % codes[i].length == 0) {
+      list(codes[i].length);
+      break;
+    }
+  }
   if (family_codes > 1) list(codes[1].length);
   for (const ranked_lag& r : order) list(r.lag);
   ranking.verdict = ranking_verdict::found;

@@ -46,7 +46,10 @@ struct length_ranking {
 // a first order, whose best gives the start of the records (where bytes
 // begin to fit their columns in the next few records, then moved to the
 // start near it under which the data codes shortest:
-// analysis/start_refinement.h). Where no lag stands
+// analysis/start_refinement.h). The lag of the scan's list that the code
+// length below codes shortest on the first 4096 bytes follows the order's
+// best (a smooth picture's row is no peak of agreement: the lags beside it
+// agree nearly as well). Where no lag stands
 // out to the scan, or the family of its best (below) saves no more than
 // luck gives, the lag of the scan's list that the code length below codes
 // shortest on the first stretch of the data leads instead, if it saves more
@@ -66,7 +69,9 @@ struct length_ranking {
 // loss; a one-byte coding, foreseeing from that lag, gives the lag (a grey
 // picture's row). Ties go to the shorter length. A best length of another
 // family (a pixel beside a padded row) keeps the first order's place; the
-// chosen length is followed by the order's first, the next coding of the
+// chosen length is followed by the length of another family when that codes
+// shorter, the order's first, the best coding of a
+// divisor of the chosen length (its frame or pixel), the next coding of the
 // chosen length's family, then the order's other candidates.
 //
 // Found or not: the best coding must save more bits than luck gives (by

@@ -75,12 +75,18 @@ std::vector<std::size_t> shortlist_lags(const lag_profile& profile, const chance
   const auto chance_for = [&](std::size_t lag) -> const chance_levels& {
     return lag <= split ? short_chance : long_chance;
   };
+  // The short and the long lags are judged on samples of different sizes
+  // against chance levels of their own: their scores do not compare, and
+  // each keeps its own best, half the lags kept (a picture's row would
+  // otherwise give way to lags reaching from its palette into its pixels).
   std::vector<scored> next;
+  std::vector<scored> next_long;
   std::vector<scored> far;
   for (std::size_t lag = always_measured + 1; lag <= max_lag; ++lag) {
     const lag_rates& r = profile.rates[lag];
     const chance_levels& c = chance_for(lag);
-    next.emplace_back(std::max((r.equal - c.equal.level) / c.equal.spread,
+    (lag <= split ? next : next_long)
+        .emplace_back(std::max((r.equal - c.equal.level) / c.equal.spread,
                                (r.close - c.close.level) / c.close.spread),
                       lag);
   }
@@ -100,7 +106,8 @@ std::vector<std::size_t> shortlist_lags(const lag_profile& profile, const chance
     spread = std::sqrt(static_cast<double>(terms));
     far.emplace_back(sum / spread, lag);
   }
-  keep_best(next, best_next, lags);
+  keep_best(next, best_next / 2, lags);
+  keep_best(next_long, best_next / 2, lags);
   keep_best(far, best_far, lags);
   return lags;
 }

@@ -11,7 +11,8 @@
 namespace recpeek {
 
 // Every short lag (samples, pixels, small fields), the lags whose next
-// record agrees best, and the lags whose far multiples agree best: bytes
+// record agrees best (as many of the best of those judged on the larger
+// sample as of the best of the others), and the lags whose far multiples agree best: bytes
 // of one column agree a hundred records apart as well as one apart, while
 // runs and smooth stretches, which make every short lag agree, do not
 // reach that far.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,6 +184,36 @@ bytes mostly_zero_records(std::size_t records) {
   return out;
 }
 
+// A table of 40-byte records of numeric fields, a fifth of them filled
+// here and there and the rest all zero (a fresh table of a file system):
+// the record is no peak of agreement beside the short lags at which the
+// zeros agree, but it codes shortest.
+bytes scattered_records(std::size_t records) {
+  std::mt19937 generator(21);
+  const auto uniform = [&] { return static_cast<double>(generator() % 10000) / 1000 - 5; };
+  bytes out;
+  for (std::size_t r = 0; r < records; ++r) {
+    if (generator() % 5 != 0) {
+      put(out, 0, 40);
+      continue;
+    }
+    put(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(generator() % 2000) - 1000), 4);
+    const double x = uniform();
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    put(out, bits, 8);
+    put(out, generator() % 100, 4);
+    put(out, (static_cast<std::uint64_t>(generator()) << 8) ^ generator(), 8);
+    const float f = static_cast<float>(uniform() + 5) / 10;
+    std::uint32_t fbits = 0;
+    std::memcpy(&fbits, &f, sizeof fbits);
+    put(out, fbits, 4);
+    put(out, 1000 + r, 4);
+    put(out, generator() % 10, 8);
+  }
+  return out;
+}
+
 bytes varying_lines_text() {
   const std::vector<std::string> words = {"the", "record", "viewer", "shows", "each", "file",
                                           "as",  "lines",  "of",     "bytes", "and",  "fields"};
@@ -260,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
         record_case{"rgb_rows", picture(101, 150, 3), 303, lands::first, 0, 3},
         record_case{"sparse_table", sparse_table(400), 128, lands::first, 0},
         record_case{"padded_lines", padded_lines(300), 39, lands::first, -1},
-        record_case{"mostly_zero_records", mostly_zero_records(600), 21, lands::first, -1}),
+        record_case{"mostly_zero_records", mostly_zero_records(600), 21, lands::first, -1},
+        record_case{"scattered_records", scattered_records(1500), 40, lands::first, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct verdict_case {

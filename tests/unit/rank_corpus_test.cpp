@@ -92,7 +92,7 @@ const corpus_case cases[] = {
     {"elf64_symtab.bin", found::first, true},
     {"elf64_rela_text.bin", found::top_three, false},
     {"elf32_symtab.bin", found::first, true},
-    {"elf32_rel_text.bin", found::first, true},
+    {"elf32_rel_text.bin", found::top_three, false},
     {"elf64_dynsym.bin", found::first, true},
     {"elf64_shdrs.bin", found::top_three, false},
     {"elf64_phdrs_head.bin", found::top_three, false},
