@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace recpeek {
@@ -101,13 +102,14 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
   }
 }
 
-void code_length_model::count_columns(columns& counted, std::size_t lag, std::size_t begin,
+template <class Count>
+void code_length_model::count_columns(columns<Count>& counted, std::size_t lag, std::size_t begin,
                                       std::size_t end) const {
   const std::size_t length = counted.length;
   std::size_t column = begin % length;
   for (std::size_t i = begin; i < end; column = 0) {
     const std::size_t stop = std::min(end, i + (length - column));
-    std::uint32_t* counts = &counted.counts[column * stride];
+    Count* counts = &counted.counts[column * stride];
     double* plain = &counted.plain[column];
     for (; i < stop; ++i, counts += stride, ++plain) {
       ++counts[band_of(data_[i], data_[i - lag])];
@@ -160,8 +162,9 @@ void code_length_model::walk_shown(shown_walk& walk, std::size_t length, std::si
   walk = {i, bits, t};
 }
 
-void code_length_model::code_shown_values(columns& counted, std::size_t offset, std::size_t begin,
-                                          std::size_t end) {
+template <class Count>
+void code_length_model::code_shown_values(columns<Count>& counted, std::size_t offset,
+                                          std::size_t begin, std::size_t end) {
   const std::size_t length = counted.length;
   const auto sums_before = [&](std::size_t x) -> const shown_sums* {
     const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
@@ -227,7 +230,8 @@ double code_length_model::pair_bits(std::uint32_t k) const {
 // Krichevsky-Trofimov estimate, the steps within each band coded plainly.
 // A question no byte raises adds exactly nothing, and nor does a band that
 // is empty or told without a step: skipping them leaves every sum as it was.
-double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
+template <class Count>
+double code_length_model::adaptive_bits(const Count* counts) const {
   std::array<std::uint32_t, bands + 1> below{};  // counts of the bands before each
   double bits = 0;
   for (std::size_t b = 0; b < bands; ++b) {
@@ -248,9 +252,10 @@ double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
   return bits;
 }
 
-double code_length_model::column_bits(const columns& counted, std::size_t column,
+template <class Count>
+double code_length_model::column_bits(const columns<Count>& counted, std::size_t column,
                                       bool& predicted) const {
-  const std::uint32_t* counts = &counted.counts[column * stride];
+  const Count* counts = &counted.counts[column * stride];
   const double foreseen = std::min(adaptive_bits(counts), adaptive_bits(counts + bands));
   const double unforeseen = std::min(counted.plain[column], counted.shown[column]);
   predicted = foreseen < unforeseen;
@@ -282,7 +287,18 @@ record_code code_length_model::records_of(std::size_t length, std::size_t lag, s
   return records_foreseen(lag, std::span(&length, 1), offset).front();
 }
 
+bool code_length_model::narrow() const {
+  return data_.size() <= std::numeric_limits<std::uint16_t>::max();
+}
+
 record_code code_length_model::records_to_their_end(std::size_t length, std::size_t offset) {
+  return narrow() ? to_their_end_with(narrow_, length, offset)
+                  : to_their_end_with(wide_, length, offset);
+}
+
+template <class Count>
+record_code code_length_model::to_their_end_with(counting<Count>& kept, std::size_t length,
+                                                 std::size_t offset) {
   const std::size_t n = data_.size();
   const auto [first, last] = records_span(length, offset);
   const std::size_t records = (last - first) / length;
@@ -294,19 +310,20 @@ record_code code_length_model::records_to_their_end(std::size_t length, std::siz
     expected_.push_back({length, offset, first});
     expected_.push_back({length, offset, end_at[k]});
   }
-  counted_.length = length;
-  counted_.counts.assign(length * stride, 0);
-  counted_.plain.assign(length, 0.0);
+  columns<Count>& counted = kept.counted;
+  counted.length = length;
+  counted.counts.assign(length * stride, 0);
+  counted.plain.assign(length, 0.0);
   record_code best{};
   record_code at_last{};
   for (std::size_t k = 0, begin = first; k < ends; begin = end_at[k], ++k) {
-    count_columns(counted_, length, begin, end_at[k]);
-    code_shown_values(counted_, offset, first, end_at[k]);
+    count_columns(counted, length, begin, end_at[k]);
+    code_shown_values(counted, offset, first, end_at[k]);
     record_code code{length, offset,   length, plain_prefix_[n] - plain_prefix_[end_at[k]],
                      0,      end_at[k]};
     for (std::size_t c = 0; c < length; ++c) {
       bool predicted = false;
-      code.bits += column_bits(counted_, c, predicted);
+      code.bits += column_bits(counted, c, predicted);
       code.predicted_columns += predicted;
     }
     if (k == 0 || code.bits < best.bits) best = code;
@@ -323,11 +340,20 @@ record_code code_length_model::records_to_their_end(std::size_t length, std::siz
 std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
                                                              std::size_t offset) {
+  return narrow() ? foreseen_with(narrow_, lag, lengths, offset)
+                  : foreseen_with(wide_, lag, lengths, offset);
+}
+
+template <class Count>
+std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept, std::size_t lag,
+                                                          std::span<const std::size_t> lengths,
+                                                          std::size_t offset) {
   const auto [first, last] = records_span(lag, offset);
-  counted_.length = lag;
-  counted_.counts.assign(lag * stride, 0);
-  counted_.plain.assign(lag, 0.0);
-  count_columns(counted_, lag, first, last);
+  columns<Count>& counted = kept.counted;
+  counted.length = lag;
+  counted.counts.assign(lag * stride, 0);
+  counted.plain.assign(lag, 0.0);
+  count_columns(counted, lag, first, last);
   const double outside = plain_prefix_[first] + (plain_prefix_[data_.size()] - plain_prefix_[last]);
   // Longest first, each folded from the shortest multiple of it folded
   // already: columns are positions mod the length, so a column of `length`
@@ -338,20 +364,21 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   // counts are folded from, never the sums of their shown values).
   std::vector<std::size_t> order(lengths.begin(), lengths.end());
   std::sort(order.begin(), order.end(), std::greater<>());
-  if (folded_.size() < order.size()) folded_.resize(order.size());
-  std::vector<columns*> coded(order.size());
+  std::vector<columns<Count>>& folded = kept.folded;
+  if (folded.size() < order.size()) folded.resize(order.size());
+  std::vector<columns<Count>*> coded(order.size());
   std::vector<record_code> codes;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const std::size_t length = order[k];
-    columns* from = &counted_;
+    columns<Count>* from = &counted;
     for (std::size_t j = 0; j < k; ++j)
       if (coded[j]->length % length == 0 && coded[j]->length < from->length) from = coded[j];
     if (from->length != length) {
-      fold(*from, length, folded_[k]);
-      from = &folded_[k];
+      fold(*from, length, folded[k]);
+      from = &folded[k];
     }
     coded[k] = from;
-    columns& merged = *from;
+    columns<Count>& merged = *from;
     code_shown_values(merged, offset, first, last);
     record_code code{length, offset, lag, 0.0, 0, last};
     code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
@@ -365,7 +392,9 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
   return codes;
 }
 
-void code_length_model::fold(const columns& from, std::size_t length, columns& merged) {
+template <class Count>
+void code_length_model::fold(const columns<Count>& from, std::size_t length,
+                             columns<Count>& merged) {
   // The first `length` columns are copied, the rest added on: the same
   // sums as adding all of them to zeros, without clearing first.
   merged.length = length;
@@ -373,8 +402,8 @@ void code_length_model::fold(const columns& from, std::size_t length, columns& m
                        from.counts.begin() + static_cast<std::ptrdiff_t>(length * stride));
   merged.plain.assign(from.plain.begin(), from.plain.begin() + static_cast<std::ptrdiff_t>(length));
   for (std::size_t c = length, into = 0; c < from.length; ++c) {
-    std::uint32_t* to = &merged.counts[into * stride];
-    const std::uint32_t* part = &from.counts[c * stride];
+    Count* to = &merged.counts[into * stride];
+    const Count* part = &from.counts[c * stride];
     for (std::size_t b = 0; b < stride; ++b) to[b] += part[b];
     merged.plain[into] += from.plain[c];
     if (++into == length) into = 0;

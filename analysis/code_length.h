@@ -87,26 +87,52 @@ class code_length_model {
                                             std::size_t offset);
 
  private:
+  // A band's count is at most the bytes of a column: 16 bits hold it for
+  // data of up to 65535 bytes (as much as is ever loaded), in half the
+  // memory, which for long lags costs more to fault in than to count.
+  template <class Count>
   struct columns {
     std::size_t length = 0;
     // Per column (position mod length): the bands of the changes from the
     // byte foreseeing it, then the bands of the values themselves (changes
     // from 0).
-    std::vector<std::uint32_t> counts;
+    std::vector<Count> counts;
     std::vector<double> plain;  // the column's bytes coded order 0
     std::vector<double> shown;  // the column's bytes coded from the values it has shown
   };
+  // Counts kept from one coding to the next: allocating them afresh for
+  // every hypothesis costs more than the counting.
+  template <class Count>
+  struct counting {
+    columns<Count> counted;
+    std::vector<columns<Count>> folded;
+  };
+  counting<std::uint16_t> narrow_;
+  counting<std::uint32_t> wide_;
+  bool narrow() const;
+  template <class Count>
+  std::vector<record_code> foreseen_with(counting<Count>& kept, std::size_t lag,
+                                         std::span<const std::size_t> lengths, std::size_t offset);
+  template <class Count>
+  record_code to_their_end_with(counting<Count>& kept, std::size_t length, std::size_t offset);
   // Adds the bytes [begin, end) to the counts of `counted`'s columns.
-  void count_columns(columns& counted, std::size_t lag, std::size_t begin, std::size_t end) const;
+  template <class Count>
+  void count_columns(columns<Count>& counted, std::size_t lag, std::size_t begin,
+                     std::size_t end) const;
   // `merged` becomes `from` folded to `length` columns.
-  static void fold(const columns& from, std::size_t length, columns& merged);
+  template <class Count>
+  static void fold(const columns<Count>& from, std::size_t length, columns<Count>& merged);
   // Where the records may end: one point for every this many records, at
   // most this many points.
   static constexpr std::size_t records_per_end = 4;
   static constexpr std::size_t most_ends = 16;
-  void code_shown_values(columns& counted, std::size_t offset, std::size_t begin, std::size_t end);
-  double adaptive_bits(const std::uint32_t* counts) const;
-  double column_bits(const columns& counted, std::size_t column, bool& predicted) const;
+  template <class Count>
+  void code_shown_values(columns<Count>& counted, std::size_t offset, std::size_t begin,
+                         std::size_t end);
+  template <class Count>
+  double adaptive_bits(const Count* counts) const;
+  template <class Count>
+  double column_bits(const columns<Count>& counted, std::size_t column, bool& predicted) const;
 
   std::span<const unsigned char> data_;
   bool whole_;
@@ -119,10 +145,6 @@ class code_length_model {
   std::array<double, tabled> kt_symbol_{};
   std::array<double, tabled> kt_pair_{};
   std::vector<double> log2_count_;  // log2 k for every count k a column can reach
-  // Counts kept from one coding to the next: allocating them afresh for
-  // every hypothesis costs more than the counting.
-  columns counted_;
-  std::vector<columns> folded_;
   // The bits of a column's bytes coded from the values it has shown,
   // summed along the column up to its last byte before `before`: the
   // codings of a length under every lag need them at a few points only.
