@@ -1,6 +1,7 @@
 #include "analysis/code_length.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -156,7 +157,12 @@ void code_length_model::walk_shown(shown_walk& walk, std::size_t length, std::si
   for (; i < stop; i += length) {
     const unsigned char v = bytes[i];
     const std::uint32_t seen = column_values_.count(v);
-    bits += log2_count[++t] + (seen ? -log2_count[seen] : plain_[v]);
+    // The choice made on bits, not by a branch: whether a value was shown
+    // before follows the data, which no predictor foresees.
+    const std::uint64_t shown_before = seen != 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t chosen = (std::bit_cast<std::uint64_t>(-log2_count[seen]) & shown_before) |
+                                 (std::bit_cast<std::uint64_t>(plain_[v]) & ~shown_before);
+    bits += log2_count[++t] + std::bit_cast<double>(chosen);
     visit(i, bits);
   }
   walk = {i, bits, t};
