@@ -350,6 +350,30 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                   : foreseen_with(wide_, lag, lengths, offset);
 }
 
+// Each length is folded from the shortest multiple of it coded before it,
+// or from the lag's counted columns: that choice depends on the lengths
+// alone, and so does how long each buffer is wanted.
+std::vector<code_length_model::fold_step> code_length_model::fold_steps(
+    std::size_t lag, const std::vector<std::size_t>& order) {
+  std::vector<fold_step> steps(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    std::size_t from = fold_step::counted;
+    std::size_t from_length = lag;
+    for (std::size_t j = 0; j < k; ++j) {
+      if (order[j] % order[k] == 0 && order[j] < from_length) {
+        from = j;
+        from_length = order[j];
+      }
+    }
+    const std::size_t from_buffer = from == fold_step::counted ? from : steps[from].buffer;
+    steps[k].from = from_buffer;
+    steps[k].buffer = from_length == order[k] ? from_buffer : k;
+    steps[k].last_use = k;
+    if (from_buffer != fold_step::counted) steps[from_buffer].last_use = k;
+  }
+  return steps;
+}
+
 template <class Count>
 std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept, std::size_t lag,
                                                           std::span<const std::size_t> lengths,
@@ -370,20 +394,34 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
   // counts are folded from, never the sums of their shown values).
   std::vector<std::size_t> order(lengths.begin(), lengths.end());
   std::sort(order.begin(), order.end(), std::greater<>());
+  const std::vector<fold_step> steps = fold_steps(lag, order);
   std::vector<columns<Count>>& folded = kept.folded;
   if (folded.size() < order.size()) folded.resize(order.size());
-  std::vector<columns<Count>*> coded(order.size());
+  // A buffer that no later length folds from takes the next fold: the
+  // folds of a long lag fill megabytes, which cost more to fault in than
+  // to fold.
+  std::vector<std::size_t> free_slots(folded.size());
+  for (std::size_t slot = 0; slot < folded.size(); ++slot) free_slots[slot] = slot;
+  std::vector<std::size_t> slot_of(order.size());
+  const auto columns_of = [&](std::size_t buffer) {
+    return buffer == fold_step::counted ? &counted : &folded[slot_of[buffer]];
+  };
   std::vector<record_code> codes;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const std::size_t length = order[k];
-    columns<Count>* from = &counted;
-    for (std::size_t j = 0; j < k; ++j)
-      if (coded[j]->length % length == 0 && coded[j]->length < from->length) from = coded[j];
-    if (from->length != length) {
-      fold(*from, length, folded[k]);
-      from = &folded[k];
+    columns<Count>* from = columns_of(steps[k].from);
+    if (steps[k].buffer == k) {
+      const auto roomiest =
+          std::max_element(free_slots.begin(), free_slots.end(), [&](std::size_t a, std::size_t b) {
+            return folded[a].counts.capacity() < folded[b].counts.capacity();
+          });
+      slot_of[k] = *roomiest;
+      free_slots.erase(roomiest);
+      fold(*from, length, folded[slot_of[k]]);
+      from = &folded[slot_of[k]];
     }
-    coded[k] = from;
+    for (std::size_t b = 0; b <= k; ++b)
+      if (steps[b].buffer == b && steps[b].last_use == k) free_slots.push_back(slot_of[b]);
     columns<Count>& merged = *from;
     code_shown_values(merged, offset, first, last);
     record_code code{length, offset, lag, 0.0, 0, last};

@@ -119,6 +119,17 @@ class code_length_model {
   template <class Count>
   void count_columns(columns<Count>& counted, std::size_t lag, std::size_t begin,
                      std::size_t end) const;
+  // How the k-th of the lengths (longest first) coded under a lag gets
+  // its columns: folded from `from` into a buffer of its own (`buffer` is
+  // k) or the very columns of `from` (`buffer` is `from`), a buffer last
+  // wanted by the length `last_use`.
+  struct fold_step {
+    static constexpr std::size_t counted = static_cast<std::size_t>(-1);  // the lag's own
+    std::size_t from = counted;
+    std::size_t buffer = counted;
+    std::size_t last_use = 0;
+  };
+  static std::vector<fold_step> fold_steps(std::size_t lag, const std::vector<std::size_t>& order);
   // `merged` becomes `from` folded to `length` columns.
   template <class Count>
   static void fold(const columns<Count>& from, std::size_t length, columns<Count>& merged);
