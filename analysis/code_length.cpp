@@ -141,31 +141,41 @@ std::size_t last_before(std::size_t length, std::size_t offset, std::size_t colu
 // bits and a new one log2 (t + 1) bits more than its share (a Chinese
 // restaurant process of concentration 1). A column of a few values (codes,
 // flags, padding, mostly zero fields) pays for each value once.
-code_length_model::shown_walk code_length_model::start_walk(std::size_t first) {
-  column_values_.next_group();
-  return {first};
+code_length_model::shown_walk code_length_model::start_walk(std::size_t first,
+                                                            group_counts& values) {
+  values.next_group();
+  return {first, 0, 0, &values};
 }
 
-template <class Visit>
-void code_length_model::walk_shown(shown_walk& walk, std::size_t length, std::size_t stop,
-                                   Visit&& visit) {
+void code_length_model::walk_shown(shown_walk& a, std::size_t stop_a, shown_walk& b,
+                                   std::size_t stop_b, std::size_t length) {
   const unsigned char* bytes = data_.data();
   const double* log2_count = log2_count_.data();
-  double bits = walk.bits;
-  std::uint32_t t = walk.bytes;
-  std::size_t i = walk.next;
-  for (; i < stop; i += length) {
+  const auto step = [&](std::size_t& i, std::uint32_t& t, double& bits, group_counts& values) {
     const unsigned char v = bytes[i];
-    const std::uint32_t seen = column_values_.count(v);
+    const std::uint32_t seen = values.count(v);
     // The choice made on bits, not by a branch: whether a value was shown
     // before follows the data, which no predictor foresees.
     const std::uint64_t shown_before = seen != 0 ? ~std::uint64_t{0} : 0;
     const std::uint64_t chosen = (std::bit_cast<std::uint64_t>(-log2_count[seen]) & shown_before) |
                                  (std::bit_cast<std::uint64_t>(plain_[v]) & ~shown_before);
     bits += log2_count[++t] + std::bit_cast<double>(chosen);
-    visit(i, bits);
+    i += length;
+  };
+  std::size_t i_a = a.next;
+  std::size_t i_b = b.next;
+  std::uint32_t t_a = a.bytes;
+  std::uint32_t t_b = b.bytes;
+  double bits_a = a.bits;
+  double bits_b = b.bits;
+  for (; i_a < stop_a && i_b < stop_b;) {
+    step(i_a, t_a, bits_a, *a.values);
+    step(i_b, t_b, bits_b, *b.values);
   }
-  walk = {i, bits, t};
+  while (i_a < stop_a) step(i_a, t_a, bits_a, *a.values);
+  while (i_b < stop_b) step(i_b, t_b, bits_b, *b.values);
+  a = {i_a, bits_a, t_a, a.values};
+  b = {i_b, bits_b, t_b, b.values};
 }
 
 template <class Count>
@@ -200,21 +210,29 @@ void code_length_model::walk_columns(std::size_t length, std::size_t offset,
                                      const std::vector<std::size_t>& points) {
   const std::size_t first = shown_.size();
   for (std::size_t x : points) shown_.push_back({length, offset, x, std::vector<float>(length, 0)});
-  const auto nothing = [](std::size_t, double) {};
-  for (std::size_t c = 0; c < length; ++c) {
-    shown_walk walk;
-    bool started = false;
+  // Two columns at a time, each with counts of its own: their sums do not
+  // wait on each other.
+  for (std::size_t c = 0; c < length; c += walked_together) {
+    const std::size_t walked = std::min(walked_together, length - c);
+    std::array<shown_walk, walked_together> walks{};
+    std::array<bool, walked_together> started{};
     for (std::size_t k = 0; k < points.size(); ++k) {
-      // Later points end later along the column (or at the same byte).
-      const std::size_t last = last_before(length, offset, c, points[k]);
-      if (last == no_byte) continue;
-      if (!started) {
-        // Column c is the bytes at c mod the length: its first from `offset`.
-        walk = start_walk(offset + (last - offset) % length);
-        started = true;
+      // A column not walked to this point stops where it is.
+      std::array<std::size_t, walked_together> stops{};
+      for (std::size_t w = 0; w < walked; ++w) {
+        // Later points end later along the column (or at the same byte).
+        const std::size_t last = last_before(length, offset, c + w, points[k]);
+        if (last == no_byte) continue;
+        if (!started[w]) {
+          // Column c is the bytes at c mod the length: its first from `offset`.
+          walks[w] = start_walk(offset + (last - offset) % length, column_values_[w]);
+          started[w] = true;
+        }
+        stops[w] = last + 1;
       }
-      walk_shown(walk, length, last + 1, nothing);
-      shown_[first + k].sums[c] = static_cast<float>(walk.bits);
+      walk_shown(walks[0], stops[0], walks[1], stops[1], length);
+      for (std::size_t w = 0; w < walked; ++w)
+        if (stops[w] != 0) shown_[first + k].sums[c + w] = static_cast<float>(walks[w].bits);
     }
   }
 }

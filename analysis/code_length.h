@@ -183,13 +183,14 @@ class code_length_model {
     std::size_t next = 0;  // the column's next byte
     double bits = 0;       // the bits of its bytes before
     std::uint32_t bytes = 0;
+    group_counts* values = nullptr;  // the values the column has shown
   };
-  shown_walk start_walk(std::size_t first);
-  // Walks on up to `stop`, giving `visit` each byte's place and the bits
-  // up to it.
-  template <class Visit>
-  void walk_shown(shown_walk& walk, std::size_t length, std::size_t stop, Visit&& visit);
-  group_counts column_values_;  // the values the column walked has shown
+  shown_walk start_walk(std::size_t first, group_counts& values);
+  // Walks two columns on, each up to its stop, side by side.
+  void walk_shown(shown_walk& a, std::size_t stop_a, shown_walk& b, std::size_t stop_b,
+                  std::size_t length);
+  static constexpr std::size_t walked_together = 2;
+  std::array<group_counts, walked_together> column_values_;  // those of the columns walked
 };
 
 }  // namespace recpeek
