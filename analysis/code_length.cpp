@@ -70,6 +70,17 @@ constexpr std::array<question, bands - 1> questions = {{{0, 1, 16},
                                                         {12, 13, 14},
                                                         {14, 15, 16}}};
 
+// Each question is followed by those within its first part of the bands,
+// then by those within its second: the order of a walk down the halves.
+constexpr bool asked_down_the_halves(std::size_t q, std::size_t first, std::size_t end) {
+  if (end - first < 2) return true;
+  if (q >= questions.size() || questions[q].first != first || questions[q].end != end) return false;
+  const std::size_t split = questions[q].split;
+  return asked_down_the_halves(q + 1, first, split) &&
+         asked_down_the_halves(q + (split - first), split, end);
+}
+static_assert(asked_down_the_halves(0, 0, bands));
+
 // log2 Gamma(x), x large.
 double stirling_log2_gamma(double x) {
   constexpr double half_log_two_pi = 0.91893853320467274178;
@@ -263,16 +274,20 @@ double code_length_model::adaptive_bits(const Count* counts) const {
     if (counts[b] != 0 && band.spread[b] != 0) bits += counts[b] * band.spread[b];
   }
   // The questions in their order, each one's bands known when compiling.
-  const auto ask = [&]<std::size_t q>(std::integral_constant<std::size_t, q>) {
+  // A question no byte raises leaves unraised the questions within its
+  // bands, which follow it in the order: they are skipped with it.
+  const auto ask = [&]<std::size_t q>(const auto& self, std::integral_constant<std::size_t, q>) {
     constexpr question asked = questions[q];
     const std::uint32_t no = below[asked.split] - below[asked.first];
     const std::uint32_t yes = below[asked.end] - below[asked.split];
-    if (no + yes != 0) bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
+    if (no + yes == 0) return;
+    bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
+    if constexpr (asked.split - asked.first > 1)
+      self(self, std::integral_constant<std::size_t, q + 1>{});
+    if constexpr (asked.end - asked.split > 1)
+      self(self, std::integral_constant<std::size_t, q + (asked.split - asked.first)>{});
   };
-  [&]<std::size_t... q>(std::index_sequence<q...>) {
-    (ask(std::integral_constant<std::size_t, q>{}), ...);
-  }
-  (std::make_index_sequence<questions.size()>{});
+  ask(ask, std::integral_constant<std::size_t, 0>{});
   return bits;
 }
 
