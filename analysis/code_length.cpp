@@ -421,8 +421,8 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
   // Longest first, each folded from the shortest multiple of it folded
   // already: columns are positions mod the length, so a column of `length`
   // merges the columns of any multiple that it divides.
-  // The folded columns are kept from one hypothesis to the next, their
-  // buffers reused: fresh ones for every length cost more than folding.
+  // The folded columns' buffers are reused from one length to the next:
+  // fresh ones for every length cost more than folding.
   // The lag's own length codes the counted columns themselves (only their
   // counts are folded from, never the sums of their shown values).
   std::vector<std::size_t> order(lengths.begin(), lengths.end());
@@ -466,6 +466,7 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
     }
     codes.push_back(code);
   }
+  kept = {};
   return codes;
 }
 

@@ -100,8 +100,9 @@ class code_length_model {
     std::vector<double> plain;  // the column's bytes coded order 0
     std::vector<double> shown;  // the column's bytes coded from the values it has shown
   };
-  // Counts kept from one coding to the next: allocating them afresh for
-  // every hypothesis costs more than the counting.
+  // The counts of one coding, its lengths sharing the buffers, which are
+  // given back when it ends: what is done between codings (placing
+  // starts) then reuses their memory instead of faulting in more.
   template <class Count>
   struct counting {
     columns<Count> counted;
