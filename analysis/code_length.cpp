@@ -100,10 +100,12 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
   const double n = static_cast<double>(data.size());
   for (std::size_t v = 0; v < 256; ++v)
     plain_[v] = counts[v] ? -std::log2(static_cast<double>(counts[v]) / n) : 0.0;
-  plain_prefix_.resize(data.size() + 1);
-  for (std::size_t i = 0; i < data.size(); ++i)
-    plain_prefix_[i + 1] = plain_prefix_[i] + plain_[data[i]];
-  plain_bits_ = plain_prefix_.back();
+  double sum = 0;
+  for (std::size_t i = 0; i <= data.size(); ++i) {
+    if (i % plain_mark_step == 0) plain_marks_.push_back(sum);
+    if (i < data.size()) sum += plain_[data[i]];
+  }
+  plain_bits_ = sum;
   log2_count_.resize(data.size() + 1);
   for (std::size_t k = 1; k <= data.size(); ++k) log2_count_[k] = std::log2(static_cast<double>(k));
   // Small counts by the recurrences of Gamma; larger ones by Stirling's
@@ -112,6 +114,12 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
     kt_symbol_[k + 1] = kt_symbol_[k] + std::log2(static_cast<double>(k) + 0.5);
     kt_pair_[k + 1] = kt_pair_[k] + std::log2(static_cast<double>(k) + 1.0);
   }
+}
+
+double code_length_model::plain_before(std::size_t i) const {
+  double sum = plain_marks_[i / plain_mark_step];
+  for (std::size_t j = i / plain_mark_step * plain_mark_step; j < i; ++j) sum += plain_[data_[j]];
+  return sum;
 }
 
 template <class Count>
@@ -358,7 +366,7 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
   for (std::size_t k = 0, begin = first; k < ends; begin = end_at[k], ++k) {
     count_columns(counted, length, begin, end_at[k]);
     code_shown_values(counted, offset, first, end_at[k]);
-    record_code code{length, offset,   length, plain_prefix_[n] - plain_prefix_[end_at[k]],
+    record_code code{length, offset,   length, plain_before(n) - plain_before(end_at[k]),
                      0,      end_at[k]};
     for (std::size_t c = 0; c < length; ++c) {
       bool predicted = false;
@@ -370,9 +378,9 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
   }
   // Data that no records explain (random bytes) codes shortest with the
   // fewest records in columns: records end early only where they save.
-  if (best.bits >= plain_prefix_[n] - plain_prefix_[first]) best = at_last;
+  if (best.bits >= plain_before(n) - plain_before(first)) best = at_last;
   best.bits +=
-      plain_prefix_[first] + std::log2(static_cast<double>(ends)) + naming_bits(length) + 1.0;
+      plain_before(first) + std::log2(static_cast<double>(ends)) + naming_bits(length) + 1.0;
   return best;
 }
 
@@ -417,7 +425,7 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
   counted.counts.assign(lag * stride, 0);
   counted.plain.assign(lag, 0.0);
   count_columns(counted, lag, first, last);
-  const double outside = plain_prefix_[first] + (plain_prefix_[data_.size()] - plain_prefix_[last]);
+  const double outside = plain_before(first) + (plain_before(data_.size()) - plain_before(last));
   // Longest first, each folded from the shortest multiple of it folded
   // already: columns are positions mod the length, so a column of `length`
   // merges the columns of any multiple that it divides.

@@ -148,8 +148,13 @@ class code_length_model {
 
   std::span<const unsigned char> data_;
   bool whole_;
-  std::array<double, 256> plain_{};   // bits of each byte value, order 0
-  std::vector<double> plain_prefix_;  // bits of the first i bytes, order 0
+  std::array<double, 256> plain_{};  // bits of each byte value, order 0
+  // The bits of the first i bytes, order 0, summed byte by byte: kept at
+  // every so many bytes and summed on from there, in a few pages rather
+  // than a double for every byte.
+  double plain_before(std::size_t i) const;
+  static constexpr std::size_t plain_mark_step = 1024;
+  std::vector<double> plain_marks_;  // plain_before(k * plain_mark_step)
   double plain_bits_ = 0;
   double answer_bits(std::uint32_t k) const;  // log2 Gamma(k + 1/2) / Gamma(1/2)
   double pair_bits(std::uint32_t k) const;    // log2 Gamma(k + 1)
