@@ -197,10 +197,10 @@ void code_length_model::walk_shown(shown_walk& a, std::size_t stop_a, shown_walk
   b = {i_b, bits_b, t_b, b.values};
 }
 
-template <class Count>
-void code_length_model::code_shown_values(columns<Count>& counted, std::size_t offset,
-                                          std::size_t begin, std::size_t end) {
-  const std::size_t length = counted.length;
+code_length_model::shown_between code_length_model::code_shown_values(std::size_t length,
+                                                                      std::size_t offset,
+                                                                      std::size_t begin,
+                                                                      std::size_t end) {
   const auto sums_before = [&](std::size_t x) -> const shown_sums* {
     const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
       return s.length == length && s.offset == offset && s.before == x;
@@ -218,11 +218,7 @@ void code_length_model::code_shown_values(columns<Count>& counted, std::size_t o
     std::erase_if(points, [&](std::size_t x) { return sums_before(x) != nullptr; });
     walk_columns(length, offset, points);
   }
-  const shown_sums& from = *sums_before(begin);
-  const shown_sums& to = *sums_before(end);
-  counted.shown.resize(length);
-  for (std::size_t c = 0; c < length; ++c)
-    counted.shown[c] = static_cast<double>(to.sums[c]) - static_cast<double>(from.sums[c]);
+  return {sums_before(begin)->sums.data(), sums_before(end)->sums.data()};
 }
 
 void code_length_model::walk_columns(std::size_t length, std::size_t offset,
@@ -301,10 +297,10 @@ double code_length_model::adaptive_bits(const Count* counts) const {
 
 template <class Count>
 double code_length_model::column_bits(const columns<Count>& counted, std::size_t column,
-                                      bool& predicted) const {
+                                      double shown, bool& predicted) const {
   const Count* counts = &counted.counts[column * stride];
   const double foreseen = std::min(adaptive_bits(counts), adaptive_bits(counts + bands));
-  const double unforeseen = std::min(counted.plain[column], counted.shown[column]);
+  const double unforeseen = std::min(counted.plain[column], shown);
   predicted = foreseen < unforeseen;
   return 2.0 + std::min(foreseen, unforeseen);
 }
@@ -365,12 +361,12 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
   record_code at_last{};
   for (std::size_t k = 0, begin = first; k < ends; begin = end_at[k], ++k) {
     count_columns(counted, length, begin, end_at[k]);
-    code_shown_values(counted, offset, first, end_at[k]);
+    const shown_between shown = code_shown_values(length, offset, first, end_at[k]);
     record_code code{length, offset,   length, plain_before(n) - plain_before(end_at[k]),
                      0,      end_at[k]};
     for (std::size_t c = 0; c < length; ++c) {
       bool predicted = false;
-      code.bits += column_bits(counted, c, predicted);
+      code.bits += column_bits(counted, c, shown.of(c), predicted);
       code.predicted_columns += predicted;
     }
     if (k == 0 || code.bits < best.bits) best = code;
@@ -464,12 +460,12 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
     for (std::size_t b = 0; b <= k; ++b)
       if (steps[b].buffer == b && steps[b].last_use == k) free_slots.push_back(slot_of[b]);
     columns<Count>& merged = *from;
-    code_shown_values(merged, offset, first, last);
+    const shown_between shown = code_shown_values(length, offset, first, last);
     record_code code{length, offset, lag, 0.0, 0, last};
     code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
     for (std::size_t c = 0; c < length; ++c) {
       bool predicted = false;
-      code.bits += column_bits(merged, c, predicted);
+      code.bits += column_bits(merged, c, shown.of(c), predicted);
       code.predicted_columns += predicted;
     }
     codes.push_back(code);

@@ -98,7 +98,6 @@ class code_length_model {
     // from 0).
     std::vector<Count> counts;
     std::vector<double> plain;  // the column's bytes coded order 0
-    std::vector<double> shown;  // the column's bytes coded from the values it has shown
   };
   // The counts of one coding, its lengths sharing the buffers, which are
   // given back when it ends: what is done between codings (placing
@@ -138,13 +137,22 @@ class code_length_model {
   // most this many points.
   static constexpr std::size_t records_per_end = 4;
   static constexpr std::size_t most_ends = 16;
-  template <class Count>
-  void code_shown_values(columns<Count>& counted, std::size_t offset, std::size_t begin,
-                         std::size_t end);
+  // Each column's bytes in [begin, end) coded from the values it has
+  // shown: the difference of its sums at the two points.
+  struct shown_between {
+    const float* from;
+    const float* to;
+    double of(std::size_t column) const {
+      return static_cast<double>(to[column]) - static_cast<double>(from[column]);
+    }
+  };
+  shown_between code_shown_values(std::size_t length, std::size_t offset, std::size_t begin,
+                                  std::size_t end);
   template <class Count>
   double adaptive_bits(const Count* counts) const;
   template <class Count>
-  double column_bits(const columns<Count>& counted, std::size_t column, bool& predicted) const;
+  double column_bits(const columns<Count>& counted, std::size_t column, double shown,
+                     bool& predicted) const;
 
   std::span<const unsigned char> data_;
   bool whole_;
