@@ -1,9 +1,11 @@
 #include "analysis/code_length.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace recpeek {
@@ -68,6 +70,17 @@ constexpr std::array<question, bands - 1> questions = {{{0, 1, 16},
                                                         {12, 13, 14},
                                                         {14, 15, 16}}};
 
+// Each question is followed by those within its first part of the bands,
+// then by those within its second: the order of a walk down the halves.
+constexpr bool asked_down_the_halves(std::size_t q, std::size_t first, std::size_t end) {
+  if (end - first < 2) return true;
+  if (q >= questions.size() || questions[q].first != first || questions[q].end != end) return false;
+  const std::size_t split = questions[q].split;
+  return asked_down_the_halves(q + 1, first, split) &&
+         asked_down_the_halves(q + (split - first), split, end);
+}
+static_assert(asked_down_the_halves(0, 0, bands));
+
 // log2 Gamma(x), x large.
 double stirling_log2_gamma(double x) {
   constexpr double half_log_two_pi = 0.91893853320467274178;
@@ -87,10 +100,12 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
   const double n = static_cast<double>(data.size());
   for (std::size_t v = 0; v < 256; ++v)
     plain_[v] = counts[v] ? -std::log2(static_cast<double>(counts[v]) / n) : 0.0;
-  plain_prefix_.resize(data.size() + 1);
-  for (std::size_t i = 0; i < data.size(); ++i)
-    plain_prefix_[i + 1] = plain_prefix_[i] + plain_[data[i]];
-  plain_bits_ = plain_prefix_.back();
+  double sum = 0;
+  for (std::size_t i = 0; i <= data.size(); ++i) {
+    if (i % plain_mark_step == 0) plain_marks_.push_back(sum);
+    if (i < data.size()) sum += plain_[data[i]];
+  }
+  plain_bits_ = sum;
   log2_count_.resize(data.size() + 1);
   for (std::size_t k = 1; k <= data.size(); ++k) log2_count_[k] = std::log2(static_cast<double>(k));
   // Small counts by the recurrences of Gamma; larger ones by Stirling's
@@ -101,13 +116,20 @@ code_length_model::code_length_model(std::span<const unsigned char> data, bool w
   }
 }
 
-void code_length_model::count_columns(columns& counted, std::size_t lag, std::size_t begin,
+double code_length_model::plain_before(std::size_t i) const {
+  double sum = plain_marks_[i / plain_mark_step];
+  for (std::size_t j = i / plain_mark_step * plain_mark_step; j < i; ++j) sum += plain_[data_[j]];
+  return sum;
+}
+
+template <class Count>
+void code_length_model::count_columns(columns<Count>& counted, std::size_t lag, std::size_t begin,
                                       std::size_t end) const {
   const std::size_t length = counted.length;
   std::size_t column = begin % length;
   for (std::size_t i = begin; i < end; column = 0) {
     const std::size_t stop = std::min(end, i + (length - column));
-    std::uint32_t* counts = &counted.counts[column * stride];
+    Count* counts = &counted.counts[column * stride];
     double* plain = &counted.plain[column];
     for (; i < stop; ++i, counts += stride, ++plain) {
       ++counts[band_of(data_[i], data_[i - lag])];
@@ -138,31 +160,47 @@ std::size_t last_before(std::size_t length, std::size_t offset, std::size_t colu
 // bits and a new one log2 (t + 1) bits more than its share (a Chinese
 // restaurant process of concentration 1). A column of a few values (codes,
 // flags, padding, mostly zero fields) pays for each value once.
-code_length_model::shown_walk code_length_model::start_walk(std::size_t first) {
-  column_values_.next_group();
-  return {first};
+code_length_model::shown_walk code_length_model::start_walk(std::size_t first,
+                                                            group_counts& values) {
+  values.next_group();
+  return {first, 0, 0, &values};
 }
 
-template <class Visit>
-void code_length_model::walk_shown(shown_walk& walk, std::size_t length, std::size_t stop,
-                                   Visit&& visit) {
+void code_length_model::walk_shown(shown_walk& a, std::size_t stop_a, shown_walk& b,
+                                   std::size_t stop_b, std::size_t length) {
   const unsigned char* bytes = data_.data();
   const double* log2_count = log2_count_.data();
-  double bits = walk.bits;
-  std::uint32_t t = walk.bytes;
-  std::size_t i = walk.next;
-  for (; i < stop; i += length) {
+  const auto step = [&](std::size_t& i, std::uint32_t& t, double& bits, group_counts& values) {
     const unsigned char v = bytes[i];
-    const std::uint32_t seen = column_values_.count(v);
-    bits += log2_count[++t] + (seen ? -log2_count[seen] : plain_[v]);
-    visit(i, bits);
+    const std::uint32_t seen = values.count(v);
+    // The choice made on bits, not by a branch: whether a value was shown
+    // before follows the data, which no predictor foresees.
+    const std::uint64_t shown_before = seen != 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t chosen = (std::bit_cast<std::uint64_t>(-log2_count[seen]) & shown_before) |
+                                 (std::bit_cast<std::uint64_t>(plain_[v]) & ~shown_before);
+    bits += log2_count[++t] + std::bit_cast<double>(chosen);
+    i += length;
+  };
+  std::size_t i_a = a.next;
+  std::size_t i_b = b.next;
+  std::uint32_t t_a = a.bytes;
+  std::uint32_t t_b = b.bytes;
+  double bits_a = a.bits;
+  double bits_b = b.bits;
+  for (; i_a < stop_a && i_b < stop_b;) {
+    step(i_a, t_a, bits_a, *a.values);
+    step(i_b, t_b, bits_b, *b.values);
   }
-  walk = {i, bits, t};
+  while (i_a < stop_a) step(i_a, t_a, bits_a, *a.values);
+  while (i_b < stop_b) step(i_b, t_b, bits_b, *b.values);
+  a = {i_a, bits_a, t_a, a.values};
+  b = {i_b, bits_b, t_b, b.values};
 }
 
-void code_length_model::code_shown_values(columns& counted, std::size_t offset, std::size_t begin,
-                                          std::size_t end) {
-  const std::size_t length = counted.length;
+code_length_model::shown_between code_length_model::code_shown_values(std::size_t length,
+                                                                      std::size_t offset,
+                                                                      std::size_t begin,
+                                                                      std::size_t end) {
   const auto sums_before = [&](std::size_t x) -> const shown_sums* {
     const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
       return s.length == length && s.offset == offset && s.before == x;
@@ -180,32 +218,36 @@ void code_length_model::code_shown_values(columns& counted, std::size_t offset, 
     std::erase_if(points, [&](std::size_t x) { return sums_before(x) != nullptr; });
     walk_columns(length, offset, points);
   }
-  const shown_sums& from = *sums_before(begin);
-  const shown_sums& to = *sums_before(end);
-  counted.shown.resize(length);
-  for (std::size_t c = 0; c < length; ++c)
-    counted.shown[c] = static_cast<double>(to.sums[c]) - static_cast<double>(from.sums[c]);
+  return {sums_before(begin)->sums.data(), sums_before(end)->sums.data()};
 }
 
 void code_length_model::walk_columns(std::size_t length, std::size_t offset,
                                      const std::vector<std::size_t>& points) {
   const std::size_t first = shown_.size();
   for (std::size_t x : points) shown_.push_back({length, offset, x, std::vector<float>(length, 0)});
-  const auto nothing = [](std::size_t, double) {};
-  for (std::size_t c = 0; c < length; ++c) {
-    shown_walk walk;
-    bool started = false;
+  // Two columns at a time, each with counts of its own: their sums do not
+  // wait on each other.
+  for (std::size_t c = 0; c < length; c += walked_together) {
+    const std::size_t walked = std::min(walked_together, length - c);
+    std::array<shown_walk, walked_together> walks{};
+    std::array<bool, walked_together> started{};
     for (std::size_t k = 0; k < points.size(); ++k) {
-      // Later points end later along the column (or at the same byte).
-      const std::size_t last = last_before(length, offset, c, points[k]);
-      if (last == no_byte) continue;
-      if (!started) {
-        // Column c is the bytes at c mod the length: its first from `offset`.
-        walk = start_walk(offset + (last - offset) % length);
-        started = true;
+      // A column not walked to this point stops where it is.
+      std::array<std::size_t, walked_together> stops{};
+      for (std::size_t w = 0; w < walked; ++w) {
+        // Later points end later along the column (or at the same byte).
+        const std::size_t last = last_before(length, offset, c + w, points[k]);
+        if (last == no_byte) continue;
+        if (!started[w]) {
+          // Column c is the bytes at c mod the length: its first from `offset`.
+          walks[w] = start_walk(offset + (last - offset) % length, column_values_[w]);
+          started[w] = true;
+        }
+        stops[w] = last + 1;
       }
-      walk_shown(walk, length, last + 1, nothing);
-      shown_[first + k].sums[c] = static_cast<float>(walk.bits);
+      walk_shown(walks[0], stops[0], walks[1], stops[1], length);
+      for (std::size_t w = 0; w < walked; ++w)
+        if (stops[w] != 0) shown_[first + k].sums[c + w] = static_cast<float>(walks[w].bits);
     }
   }
 }
@@ -227,7 +269,8 @@ double code_length_model::pair_bits(std::uint32_t k) const {
 // Krichevsky-Trofimov estimate, the steps within each band coded plainly.
 // A question no byte raises adds exactly nothing, and nor does a band that
 // is empty or told without a step: skipping them leaves every sum as it was.
-double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
+template <class Count>
+double code_length_model::adaptive_bits(const Count* counts) const {
   std::array<std::uint32_t, bands + 1> below{};  // counts of the bands before each
   double bits = 0;
   for (std::size_t b = 0; b < bands; ++b) {
@@ -235,24 +278,29 @@ double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
     if (counts[b] != 0 && band.spread[b] != 0) bits += counts[b] * band.spread[b];
   }
   // The questions in their order, each one's bands known when compiling.
-  const auto ask = [&]<std::size_t q>(std::integral_constant<std::size_t, q>) {
+  // A question no byte raises leaves unraised the questions within its
+  // bands, which follow it in the order: they are skipped with it.
+  const auto ask = [&]<std::size_t q>(const auto& self, std::integral_constant<std::size_t, q>) {
     constexpr question asked = questions[q];
     const std::uint32_t no = below[asked.split] - below[asked.first];
     const std::uint32_t yes = below[asked.end] - below[asked.split];
-    if (no + yes != 0) bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
+    if (no + yes == 0) return;
+    bits += pair_bits(no + yes) - answer_bits(no) - answer_bits(yes);
+    if constexpr (asked.split - asked.first > 1)
+      self(self, std::integral_constant<std::size_t, q + 1>{});
+    if constexpr (asked.end - asked.split > 1)
+      self(self, std::integral_constant<std::size_t, q + (asked.split - asked.first)>{});
   };
-  [&]<std::size_t... q>(std::index_sequence<q...>) {
-    (ask(std::integral_constant<std::size_t, q>{}), ...);
-  }
-  (std::make_index_sequence<questions.size()>{});
+  ask(ask, std::integral_constant<std::size_t, 0>{});
   return bits;
 }
 
-double code_length_model::column_bits(const columns& counted, std::size_t column,
-                                      bool& predicted) const {
-  const std::uint32_t* counts = &counted.counts[column * stride];
+template <class Count>
+double code_length_model::column_bits(const columns<Count>& counted, std::size_t column,
+                                      double shown, bool& predicted) const {
+  const Count* counts = &counted.counts[column * stride];
   const double foreseen = std::min(adaptive_bits(counts), adaptive_bits(counts + bands));
-  const double unforeseen = std::min(counted.plain[column], counted.shown[column]);
+  const double unforeseen = std::min(counted.plain[column], shown);
   predicted = foreseen < unforeseen;
   return 2.0 + std::min(foreseen, unforeseen);
 }
@@ -282,7 +330,18 @@ record_code code_length_model::records_of(std::size_t length, std::size_t lag, s
   return records_foreseen(lag, std::span(&length, 1), offset).front();
 }
 
+bool code_length_model::narrow() const {
+  return data_.size() <= std::numeric_limits<std::uint16_t>::max();
+}
+
 record_code code_length_model::records_to_their_end(std::size_t length, std::size_t offset) {
+  return narrow() ? to_their_end_with(narrow_, length, offset)
+                  : to_their_end_with(wide_, length, offset);
+}
+
+template <class Count>
+record_code code_length_model::to_their_end_with(counting<Count>& kept, std::size_t length,
+                                                 std::size_t offset) {
   const std::size_t n = data_.size();
   const auto [first, last] = records_span(length, offset);
   const std::size_t records = (last - first) / length;
@@ -294,19 +353,20 @@ record_code code_length_model::records_to_their_end(std::size_t length, std::siz
     expected_.push_back({length, offset, first});
     expected_.push_back({length, offset, end_at[k]});
   }
-  counted_.length = length;
-  counted_.counts.assign(length * stride, 0);
-  counted_.plain.assign(length, 0.0);
+  columns<Count>& counted = kept.counted;
+  counted.length = length;
+  counted.counts.assign(length * stride, 0);
+  counted.plain.assign(length, 0.0);
   record_code best{};
   record_code at_last{};
   for (std::size_t k = 0, begin = first; k < ends; begin = end_at[k], ++k) {
-    count_columns(counted_, length, begin, end_at[k]);
-    code_shown_values(counted_, offset, first, end_at[k]);
-    record_code code{length, offset,   length, plain_prefix_[n] - plain_prefix_[end_at[k]],
+    count_columns(counted, length, begin, end_at[k]);
+    const shown_between shown = code_shown_values(length, offset, first, end_at[k]);
+    record_code code{length, offset,   length, plain_before(n) - plain_before(end_at[k]),
                      0,      end_at[k]};
     for (std::size_t c = 0; c < length; ++c) {
       bool predicted = false;
-      code.bits += column_bits(counted_, c, predicted);
+      code.bits += column_bits(counted, c, shown.of(c), predicted);
       code.predicted_columns += predicted;
     }
     if (k == 0 || code.bits < best.bits) best = code;
@@ -314,58 +374,109 @@ record_code code_length_model::records_to_their_end(std::size_t length, std::siz
   }
   // Data that no records explain (random bytes) codes shortest with the
   // fewest records in columns: records end early only where they save.
-  if (best.bits >= plain_prefix_[n] - plain_prefix_[first]) best = at_last;
+  if (best.bits >= plain_before(n) - plain_before(first)) best = at_last;
   best.bits +=
-      plain_prefix_[first] + std::log2(static_cast<double>(ends)) + naming_bits(length) + 1.0;
+      plain_before(first) + std::log2(static_cast<double>(ends)) + naming_bits(length) + 1.0;
   return best;
 }
 
 std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
                                                              std::size_t offset) {
+  return narrow() ? foreseen_with(narrow_, lag, lengths, offset)
+                  : foreseen_with(wide_, lag, lengths, offset);
+}
+
+// Each length is folded from the shortest multiple of it coded before it,
+// or from the lag's counted columns: that choice depends on the lengths
+// alone, and so does how long each buffer is wanted.
+std::vector<code_length_model::fold_step> code_length_model::fold_steps(
+    std::size_t lag, const std::vector<std::size_t>& order) {
+  std::vector<fold_step> steps(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    std::size_t from = fold_step::counted;
+    std::size_t from_length = lag;
+    for (std::size_t j = 0; j < k; ++j) {
+      if (order[j] % order[k] == 0 && order[j] < from_length) {
+        from = j;
+        from_length = order[j];
+      }
+    }
+    const std::size_t from_buffer = from == fold_step::counted ? from : steps[from].buffer;
+    steps[k].from = from_buffer;
+    steps[k].buffer = from_length == order[k] ? from_buffer : k;
+    steps[k].last_use = k;
+    if (from_buffer != fold_step::counted) steps[from_buffer].last_use = k;
+  }
+  return steps;
+}
+
+template <class Count>
+std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept, std::size_t lag,
+                                                          std::span<const std::size_t> lengths,
+                                                          std::size_t offset) {
   const auto [first, last] = records_span(lag, offset);
-  counted_.length = lag;
-  counted_.counts.assign(lag * stride, 0);
-  counted_.plain.assign(lag, 0.0);
-  count_columns(counted_, lag, first, last);
-  const double outside = plain_prefix_[first] + (plain_prefix_[data_.size()] - plain_prefix_[last]);
+  columns<Count>& counted = kept.counted;
+  counted.length = lag;
+  counted.counts.assign(lag * stride, 0);
+  counted.plain.assign(lag, 0.0);
+  count_columns(counted, lag, first, last);
+  const double outside = plain_before(first) + (plain_before(data_.size()) - plain_before(last));
   // Longest first, each folded from the shortest multiple of it folded
   // already: columns are positions mod the length, so a column of `length`
   // merges the columns of any multiple that it divides.
-  // The folded columns are kept from one hypothesis to the next, their
-  // buffers reused: fresh ones for every length cost more than folding.
+  // The folded columns' buffers are reused from one length to the next:
+  // fresh ones for every length cost more than folding.
   // The lag's own length codes the counted columns themselves (only their
   // counts are folded from, never the sums of their shown values).
   std::vector<std::size_t> order(lengths.begin(), lengths.end());
   std::sort(order.begin(), order.end(), std::greater<>());
-  if (folded_.size() < order.size()) folded_.resize(order.size());
-  std::vector<columns*> coded(order.size());
+  const std::vector<fold_step> steps = fold_steps(lag, order);
+  std::vector<columns<Count>>& folded = kept.folded;
+  if (folded.size() < order.size()) folded.resize(order.size());
+  // A buffer that no later length folds from takes the next fold: the
+  // folds of a long lag fill megabytes, which cost more to fault in than
+  // to fold.
+  std::vector<std::size_t> free_slots(folded.size());
+  for (std::size_t slot = 0; slot < folded.size(); ++slot) free_slots[slot] = slot;
+  std::vector<std::size_t> slot_of(order.size());
+  const auto columns_of = [&](std::size_t buffer) {
+    return buffer == fold_step::counted ? &counted : &folded[slot_of[buffer]];
+  };
   std::vector<record_code> codes;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const std::size_t length = order[k];
-    columns* from = &counted_;
-    for (std::size_t j = 0; j < k; ++j)
-      if (coded[j]->length % length == 0 && coded[j]->length < from->length) from = coded[j];
-    if (from->length != length) {
-      fold(*from, length, folded_[k]);
-      from = &folded_[k];
+    columns<Count>* from = columns_of(steps[k].from);
+    if (steps[k].buffer == k) {
+      const auto roomiest =
+          std::max_element(free_slots.begin(), free_slots.end(), [&](std::size_t a, std::size_t b) {
+            return folded[a].counts.capacity() < folded[b].counts.capacity();
+          });
+      slot_of[k] = *roomiest;
+      free_slots.erase(roomiest);
+      fold(*from, length, folded[slot_of[k]]);
+      from = &folded[slot_of[k]];
     }
-    coded[k] = from;
-    columns& merged = *from;
-    code_shown_values(merged, offset, first, last);
+    for (std::size_t b = 0; b <= k; ++b)
+      if (steps[b].buffer == b && steps[b].last_use == k) free_slots.push_back(slot_of[b]);
+    columns<Count>& merged = *from;
+    const shown_between shown = code_shown_values(length, offset, first, last);
     record_code code{length, offset, lag, 0.0, 0, last};
     code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
     for (std::size_t c = 0; c < length; ++c) {
       bool predicted = false;
-      code.bits += column_bits(merged, c, predicted);
+      code.bits += column_bits(merged, c, shown.of(c), predicted);
       code.predicted_columns += predicted;
     }
     codes.push_back(code);
   }
+  kept = {};
   return codes;
 }
 
-void code_length_model::fold(const columns& from, std::size_t length, columns& merged) {
+template <class Count>
+void code_length_model::fold(const columns<Count>& from, std::size_t length,
+                             columns<Count>& merged) {
   // The first `length` columns are copied, the rest added on: the same
   // sums as adding all of them to zeros, without clearing first.
   merged.length = length;
@@ -373,8 +484,8 @@ void code_length_model::fold(const columns& from, std::size_t length, columns& m
                        from.counts.begin() + static_cast<std::ptrdiff_t>(length * stride));
   merged.plain.assign(from.plain.begin(), from.plain.begin() + static_cast<std::ptrdiff_t>(length));
   for (std::size_t c = length, into = 0; c < from.length; ++c) {
-    std::uint32_t* to = &merged.counts[into * stride];
-    const std::uint32_t* part = &from.counts[c * stride];
+    Count* to = &merged.counts[into * stride];
+    const Count* part = &from.counts[c * stride];
     for (std::size_t b = 0; b < stride; ++b) to[b] += part[b];
     merged.plain[into] += from.plain[c];
     if (++into == length) into = 0;

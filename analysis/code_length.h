@@ -87,31 +87,82 @@ class code_length_model {
                                             std::size_t offset);
 
  private:
+  // A band's count is at most the bytes of a column: 16 bits hold it for
+  // data of up to 65535 bytes (as much as is ever loaded), in half the
+  // memory, which for long lags costs more to fault in than to count.
+  template <class Count>
   struct columns {
     std::size_t length = 0;
     // Per column (position mod length): the bands of the changes from the
     // byte foreseeing it, then the bands of the values themselves (changes
     // from 0).
-    std::vector<std::uint32_t> counts;
+    std::vector<Count> counts;
     std::vector<double> plain;  // the column's bytes coded order 0
-    std::vector<double> shown;  // the column's bytes coded from the values it has shown
   };
+  // The counts of one coding, its lengths sharing the buffers, which are
+  // given back when it ends: what is done between codings (placing
+  // starts) then reuses their memory instead of faulting in more.
+  template <class Count>
+  struct counting {
+    columns<Count> counted;
+    std::vector<columns<Count>> folded;
+  };
+  counting<std::uint16_t> narrow_;
+  counting<std::uint32_t> wide_;
+  bool narrow() const;
+  template <class Count>
+  std::vector<record_code> foreseen_with(counting<Count>& kept, std::size_t lag,
+                                         std::span<const std::size_t> lengths, std::size_t offset);
+  template <class Count>
+  record_code to_their_end_with(counting<Count>& kept, std::size_t length, std::size_t offset);
   // Adds the bytes [begin, end) to the counts of `counted`'s columns.
-  void count_columns(columns& counted, std::size_t lag, std::size_t begin, std::size_t end) const;
+  template <class Count>
+  void count_columns(columns<Count>& counted, std::size_t lag, std::size_t begin,
+                     std::size_t end) const;
+  // How the k-th of the lengths (longest first) coded under a lag gets
+  // its columns: folded from `from` into a buffer of its own (`buffer` is
+  // k) or the very columns of `from` (`buffer` is `from`), a buffer last
+  // wanted by the length `last_use`.
+  struct fold_step {
+    static constexpr std::size_t counted = static_cast<std::size_t>(-1);  // the lag's own
+    std::size_t from = counted;
+    std::size_t buffer = counted;
+    std::size_t last_use = 0;
+  };
+  static std::vector<fold_step> fold_steps(std::size_t lag, const std::vector<std::size_t>& order);
   // `merged` becomes `from` folded to `length` columns.
-  static void fold(const columns& from, std::size_t length, columns& merged);
+  template <class Count>
+  static void fold(const columns<Count>& from, std::size_t length, columns<Count>& merged);
   // Where the records may end: one point for every this many records, at
   // most this many points.
   static constexpr std::size_t records_per_end = 4;
   static constexpr std::size_t most_ends = 16;
-  void code_shown_values(columns& counted, std::size_t offset, std::size_t begin, std::size_t end);
-  double adaptive_bits(const std::uint32_t* counts) const;
-  double column_bits(const columns& counted, std::size_t column, bool& predicted) const;
+  // Each column's bytes in [begin, end) coded from the values it has
+  // shown: the difference of its sums at the two points.
+  struct shown_between {
+    const float* from;
+    const float* to;
+    double of(std::size_t column) const {
+      return static_cast<double>(to[column]) - static_cast<double>(from[column]);
+    }
+  };
+  shown_between code_shown_values(std::size_t length, std::size_t offset, std::size_t begin,
+                                  std::size_t end);
+  template <class Count>
+  double adaptive_bits(const Count* counts) const;
+  template <class Count>
+  double column_bits(const columns<Count>& counted, std::size_t column, double shown,
+                     bool& predicted) const;
 
   std::span<const unsigned char> data_;
   bool whole_;
-  std::array<double, 256> plain_{};   // bits of each byte value, order 0
-  std::vector<double> plain_prefix_;  // bits of the first i bytes, order 0
+  std::array<double, 256> plain_{};  // bits of each byte value, order 0
+  // The bits of the first i bytes, order 0, summed byte by byte: kept at
+  // every so many bytes and summed on from there, in a few pages rather
+  // than a double for every byte.
+  double plain_before(std::size_t i) const;
+  static constexpr std::size_t plain_mark_step = 1024;
+  std::vector<double> plain_marks_;  // plain_before(k * plain_mark_step)
   double plain_bits_ = 0;
   double answer_bits(std::uint32_t k) const;  // log2 Gamma(k + 1/2) / Gamma(1/2)
   double pair_bits(std::uint32_t k) const;    // log2 Gamma(k + 1)
@@ -119,10 +170,6 @@ class code_length_model {
   std::array<double, tabled> kt_symbol_{};
   std::array<double, tabled> kt_pair_{};
   std::vector<double> log2_count_;  // log2 k for every count k a column can reach
-  // Counts kept from one coding to the next: allocating them afresh for
-  // every hypothesis costs more than the counting.
-  columns counted_;
-  std::vector<columns> folded_;
   // The bits of a column's bytes coded from the values it has shown,
   // summed along the column up to its last byte before `before`: the
   // codings of a length under every lag need them at a few points only.
@@ -150,13 +197,14 @@ class code_length_model {
     std::size_t next = 0;  // the column's next byte
     double bits = 0;       // the bits of its bytes before
     std::uint32_t bytes = 0;
+    group_counts* values = nullptr;  // the values the column has shown
   };
-  shown_walk start_walk(std::size_t first);
-  // Walks on up to `stop`, giving `visit` each byte's place and the bits
-  // up to it.
-  template <class Visit>
-  void walk_shown(shown_walk& walk, std::size_t length, std::size_t stop, Visit&& visit);
-  group_counts column_values_;  // the values the column walked has shown
+  shown_walk start_walk(std::size_t first, group_counts& values);
+  // Walks two columns on, each up to its stop, side by side.
+  void walk_shown(shown_walk& a, std::size_t stop_a, shown_walk& b, std::size_t stop_b,
+                  std::size_t length);
+  static constexpr std::size_t walked_together = 2;
+  std::array<group_counts, walked_together> column_values_;  // those of the columns walked
 };
 
 }  // namespace recpeek

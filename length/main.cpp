@@ -2,11 +2,23 @@
 #include <cstdio>
 #include <span>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "companion/report_output.h"
 #include "driver/standard_descriptors.h"
 #include "length/program.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // The ranking allocates and frees tables of up to a few megabytes, one
+  // after another: memory handed back to the system between them is
+  // faulted in afresh by the next, which costs more than the ranking's
+  // work on them. The process is short: it keeps what it takes.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
   // Asked first: /dev/null is about to fill the place.
   bool output_closed = recpeek::standard_output_closed();
   // A reader that has gone is a report that cannot be written, told and

@@ -56,5 +56,20 @@ TEST(CodeLength, ALengthCodesAlikeOnceAndAgain) {
   }
 }
 
+// A band of a column can be counted more times than 16 bits hold only in
+// data longer than 65535 bytes: such data codes twice its half's length,
+// as the same bytes do in two halves.
+TEST(CodeLength, DataLongerThanSixteenBitsCountsItsColumnsInFull) {
+  const auto noise = finder_data::random_bytes(100000, 3);
+  std::vector<unsigned char> data(noise.size(), 0);
+  for (std::size_t i = 0; i < data.size(); ++i)
+    if (noise[i] < 26) data[i] = noise[(i * 7) % noise.size()];
+  const auto half = std::span(data).first(data.size() / 2);
+  code_length_model whole(data, true);
+  code_length_model halved(half, true);
+  const double ratio = whole.records_of(1, 1, 0).bits / halved.records_of(1, 1, 0).bits;
+  EXPECT_NEAR(ratio, 2.0, 0.05);
+}
+
 }  // namespace
 }  // namespace recpeek
