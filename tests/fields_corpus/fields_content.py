@@ -95,8 +95,8 @@ def varied_int_column(rng, n, size, signed, kind):
     large steps, times out of order, 8-bit enums and flags."""
     lo, hi = int_range(size, signed)
     if kind == "reading":
-        spread = rng.choice([3, 20, 100, 1000, 20000])
-        level = rng.uniform(-2, 4) * spread
+        spread = rng.choice([s for s in (3, 10, 30, 100, 1000, 20000) if 8 * s <= hi])
+        level = rng.uniform(-1.5, 3) * spread
         return [max(lo, min(hi, int(rng.gauss(level, spread)))) for _ in range(n)]
     if kind == "zeros":
         top = min(hi, 10 ** rng.randint(1, min(9, len(str(hi)) - 1)))
@@ -110,7 +110,7 @@ def varied_int_column(rng, n, size, signed, kind):
         for i in rng.sample(range(n), min(n, rng.randint(1, 4))):
             out[i] = rng.choice(others)
         return out
-    if kind == "counter":
+    if kind == "counter":  # unsigned where it wraps
         step = rng.choice([3, 7, 25, 100, 250, 1000, 4096, 65536])
         base = rng.randint(0, 1000)
         bits = size * 8
@@ -125,7 +125,7 @@ def varied_int_column(rng, n, size, signed, kind):
             times.sort()
         return [min(hi, t * UNITS[unit] + rng.randrange(UNITS[unit])) for t in times]
     if kind == "enum":
-        values = rng.sample(range(lo if signed else 0, min(hi + 1, 64)), rng.randint(2, 6))
+        values = rng.sample(range(-2 if signed else 0, min(hi + 1, 64)), rng.randint(2, 6))
         return [rng.choice(values) for _ in range(n)]
     if kind == "flags":
         bits = rng.sample(range(size * 8 - (1 if signed else 0)), min(size * 8 - 1, rng.randint(2, 5)))

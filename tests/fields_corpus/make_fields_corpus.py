@@ -358,7 +358,7 @@ class Maker:
                     size = rng.choice((1, 2) if pick == "run" else sizes)
                     if size not in sizes:
                         kind = "quantity"
-                    signed = kind == "reading" or rng.random() < 0.4
+                    signed = kind == "reading" or (kind != "counter" and rng.random() < 0.4)
                     vals = content.varied_int_column(rng, n, size, signed, kind)
                     cols.append(("m%d_%d" % (k, j), "int", size, signed, vals,
                                  content.VARIED_ROLES.get(kind, "-")))

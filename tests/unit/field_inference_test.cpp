@@ -208,6 +208,29 @@ INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
                                            for (int k = 0; k < 4; ++k) r.number(d.engine(), 4);
                                          },
                                          "0:16:bytes:-,16:16:bytes:-"},
+                             // Small numbers packed side by side, each varying on its own, are
+                             // as many fields; the bytes of the addresses of a few hosts, which
+                             // go together, are one run.
+                             layout_case{"small_numbers_side_by_side_stay_apart", 8,
+                                         [](records& r, draw& d, std::size_t) {
+                                           r.number(d.below(40), 1);
+                                           r.number(d.below(12), 1);
+                                           r.number(d.below(30), 1);
+                                           r.number(d.below(7), 1);
+                                           r.f32(static_cast<float>(d.price()));
+                                         },
+                                         "0:1:u8:-,1:1:u8:enum,2:1:u8:-,3:1:u8:enum,4:4:f32le:-"},
+                             layout_case{"addresses_of_a_few_hosts", 8,
+                                         [](records& r, draw& d, std::size_t) {
+                                           const unsigned char hosts[][4] = {
+                                               {10, 0, 0, 1},   {10, 0, 3, 17},  {192, 168, 1, 9},
+                                               {172, 16, 8, 4}, {10, 2, 0, 200}, {192, 168, 7, 30},
+                                               {0, 0, 0, 0},    {127, 0, 0, 1}};
+                                           for (const unsigned char b : hosts[d.below(8)])
+                                             r.number(b, 1);
+                                           r.f32(static_cast<float>(d.price()));
+                                         },
+                                         "0:4:bytes:-,4:4:f32le:-"},
                              // The NULs of the first string do not make the second, padded with
                              // spaces, end where its longest word does.
                              layout_case{"space_padded_text_after_a_nul_padded_one", 24,
