@@ -137,6 +137,23 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
   out.push_back(field{from, end - from, field_type::text, field_role::none});
 }
 
+// Numbers are at most this wide.
+constexpr std::size_t widest_number = 8;
+
+// Where the text of [c, end) starts, less the constant characters at its
+// beginning that are the top bytes of a little-endian number whose low
+// bytes vary before them (a time's top bytes read as letters): a number
+// holds one varying byte at least, so at most seven constant ones above it.
+std::size_t after_number_top(std::span<const column_stats> columns, std::size_t c,
+                             std::size_t end) {
+  std::size_t low = c;
+  while (low > 0 && low + widest_number - 1 > c && columns[low - 1].constant()) --low;
+  if (low == 0 || columns[low - 1].constant()) return c;
+  std::size_t k = c;
+  while (k < end && k < low + widest_number - 1 && columns[k].constant()) ++k;
+  return k < end && !columns[k].constant() ? k : c;
+}
+
 }  // namespace
 
 std::vector<field> find_text_fields(const record_view& records,
@@ -155,7 +172,8 @@ std::vector<field> find_text_fields(const record_view& records,
     while (end < columns.size() && holds_text(columns[end], n)) ++end;
     // Constant padding or codes before the characters are a constant of
     // their own, unless the characters are numbers right-justified after
-    // that padding; constant characters may begin the text.
+    // that padding; constant characters may begin the text, but not just
+    // after the varying low bytes of a number, whose top bytes they are.
     std::size_t start = c;
     while (start < end && columns[start].constant() &&
            (columns[start].zeros == n || columns[start].spaces == n))
@@ -163,6 +181,7 @@ std::vector<field> find_text_fields(const record_view& records,
     if (start < end && start > c && columns[c].spaces == n && columns[start].letters == 0 &&
         columns[start].digits > 0)
       start = c;
+    if (start == c) start = after_number_top(columns, c, end);
     // Constant bytes after the last varying column belong to the text only
     // as its own padding: spaces, or many NULs. Fewer NULs than the widest
     // alignment are as likely the padding before the next field.

@@ -208,6 +208,14 @@ INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
                                            for (int k = 0; k < 4; ++k) r.number(d.engine(), 4);
                                          },
                                          "0:16:bytes:-,16:16:bytes:-"},
+                             // A number whose top bytes stay the same and read as letters ends
+                             // where the string after it starts varying: those bytes are its.
+                             layout_case{"constant_top_bytes_that_read_as_letters", 16,
+                                         [](records& r, draw& d, std::size_t) {
+                                           r.number(0x5968'2f00 + d.below(200), 4);
+                                           r.text(d.name(12), 12, '\0');
+                                         },
+                                         "0:1:u8:-,1:3:const:-,4:12:text:-"},
                              // Small numbers packed side by side, each varying on its own, are
                              // as many fields; the bytes of the addresses of a few hosts, which
                              // go together, are one run.
