@@ -156,6 +156,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  1);
                     },
                     "0:1:u8:-,1:1:u8:-,2:1:u8:-,3:1:u8:-"},
+        // Sector addresses, multiples of a block wider than the byte that
+        // stays zero, are one number; a small number between a code's top
+        // and padding, taking odd and even values, is one of its own.
+        layout_case{"block_addresses", 16,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(512 * (1 + 4 * i + d.below(4)), 8);
+                      r.f64(d.price());
+                    },
+                    "0:4:u32le:-,4:4:const:-,8:8:f64le:-"},
+        layout_case{"small_number_between_a_code_and_padding", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      const unsigned kinds[] = {3, 17, 40, 41};
+                      r.number(kinds[d.below(4)], 2, true);
+                      r.number(d.below(200), 1);
+                      r.number(0, 1);
+                      r.f32(static_cast<float>(d.price()), true);
+                    },
+                    "0:1:const:-,1:1:u8:enum,2:1:u8:-,3:1:const:-,4:4:f32be:-"},
         // A flag word of two bits, its unused bytes beside padding.
         layout_case{"flag_word_amid_padding", 24,
                     [](records& r, draw& d, std::size_t) {
