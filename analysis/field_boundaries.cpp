@@ -81,6 +81,22 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
   return half_digits <= short_digits && half_digits + 2 < float_digits(records, at);
 }
 
+// The mantissa of a float varies from its top down, below any bytes that
+// stay the same for a reading of small spread; only the bytes under the
+// varying ones stay the same beside them (a short decimal, a whole
+// number). A byte that stays between bytes that vary is a field's edge.
+bool mantissa_has_hole(std::span<const column_stats> columns, const number_span& at) {
+  bool varied = false, stopped = false;
+  for (std::size_t k = 1; k < at.size; ++k) {
+    const bool varies =
+        !columns[at.big_endian ? at.start + k : at.start + at.size - 1 - k].constant();
+    if (varies && stopped) return true;
+    if (!varies && varied) stopped = true;
+    varied = varied || varies;
+  }
+  return false;
+}
+
 // Measurements, prices and samples as doubles keep to about eight binary
 // orders of magnitude or fewer.
 constexpr double widest_exponents = 3.5;
@@ -96,6 +112,7 @@ std::optional<field> float_at(const record_view& records, std::span<const column
         !columns[big ? start + 1 : start + size - 2].constant() ||
         (size == 8 && !columns[big ? start + 2 : start + 5].constant());
     if (!high_mantissa_varies) continue;
+    if (mantissa_has_hole(columns, at)) continue;
     if (!reads_as_float(records, at)) continue;
     // Where most numbers of the record are big-endian, a little-endian
     // float loses to a big-endian one that starts at its exponent.

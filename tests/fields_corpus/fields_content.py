@@ -101,7 +101,7 @@ def varied_int_column(rng, n, size, signed, kind):
     if kind == "zeros":
         top = min(hi, 10 ** rng.randint(1, min(9, len(str(hi)) - 1)))
         share = rng.uniform(0.6, 0.97)
-        return [0 if rng.random() < share else rng.randint(lo if signed else 1, top)
+        return [0 if rng.random() < share else rng.randint(-top if signed else 1, top)
                 for _ in range(n)]
     if kind == "rare":
         usual = rng.randint(0, min(hi, 1000))

@@ -174,6 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()), true);
                     },
                     "0:1:const:-,1:1:u8:enum,2:1:u8:-,3:1:const:-,4:4:f32be:-"},
+        // A code, a byte that takes any value, padding and another such
+        // byte read as a float of plausible size, but its mantissa would
+        // hold a byte that stays between two that vary: no float.
+        layout_case{"no_float_across_a_padding_byte", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(0xc1 + d.below(2), 1);
+                      r.number(d.below(256), 1);
+                      r.number(0, 1);
+                      r.number(d.below(256), 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:enum,1:1:u8:-,2:1:const:-,3:1:u8:-,4:4:f32le:-"},
         // A flag word of two bits, its unused bytes beside padding.
         layout_case{"flag_word_amid_padding", 24,
                     [](records& r, draw& d, std::size_t) {
