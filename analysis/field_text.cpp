@@ -15,6 +15,11 @@ bool mostly_characters(const column_stats& c, std::size_t n) {
   return !c.constant() && share(c.letters + c.digits + c.other_printable + c.upper, n) >= 0.5;
 }
 
+// NULs and bytes above 0x7F only, as the sign byte of a small number is.
+bool no_characters(const column_stats& c) {
+  return c.letters + c.digits + c.other_printable + c.spaces == 0;
+}
+
 bool is_pad(unsigned char b) {
   return b == 0 || b == ' ';
 }
@@ -182,11 +187,15 @@ std::vector<field> find_text_fields(const record_view& records,
         columns[start].digits > 0)
       start = c;
     if (start == c) start = after_number_top(columns, c, end);
-    // Constant bytes after the last varying column belong to the text only
-    // as its own padding: spaces, or many NULs. Fewer NULs than the widest
-    // alignment are as likely the padding before the next field.
+    // Nor is a byte of NULs and bytes above 0x7F at either end a string's:
+    // it is the sign of a small number beside it.
+    while (start < end && !columns[start].constant() && no_characters(columns[start])) ++start;
+    // Constant bytes after the last column of characters belong to the
+    // text only as its own padding: spaces, or many NULs. Fewer NULs than
+    // the widest alignment are as likely the padding before the next field.
     std::size_t last = end;
-    while (last > start && columns[last - 1].constant()) --last;
+    while (last > start && (columns[last - 1].constant() || no_characters(columns[last - 1])))
+      --last;
     // The last string of the run decides its padding: the strings before
     // it may be padded otherwise.
     const bool space_padded = last > start && columns[last - 1].spaces > columns[last - 1].zeros;
