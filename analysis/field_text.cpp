@@ -123,7 +123,8 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
   }
   // A field holds characters in most records somewhere: the spaces before
   // a right-justified number, where its digits start at a column that
-  // shifts with their count, are no field of their own.
+  // shifts with their count, are no field of their own. A date fills its
+  // field: the spaces before it are one.
   const auto blank = [&](std::size_t column) {
     return columns[column].spaces * 2 >= records.count();
   };
@@ -131,7 +132,7 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
   bool characters = false;  // whether [from, c) holds them
   for (std::size_t c = start + 1; c < end; ++c) {
     characters = characters || !blank(c - 1);
-    if (!characters) continue;
+    if (!characters && !date_edge[c - start]) continue;
     if (!peaks(restart, c - start) && !peaks(padding, c - start) && !date_edge[c - start] &&
         !changes_class(columns[c - 1], columns[c], records.count()))
       continue;

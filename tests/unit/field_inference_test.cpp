@@ -263,6 +263,19 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(d.name(10), 10, '\0');
                     },
                     "0:4:f32le:-,4:2:i16le:-,6:10:text:-"},
+        // A space that never changes before a date is a field of its own:
+        // a date fills its field, as a number need not.
+        layout_case{"space_before_a_date", 18,
+                    [](records& r, draw& d, std::size_t) {
+                      char date[9];
+                      std::snprintf(
+                          date, sizeof date, "%04d%02d%02d", static_cast<int>(1950 + d.below(70)),
+                          static_cast<int>(1 + d.below(12)), static_cast<int>(1 + d.below(28)));
+                      r.text(" ", 1, ' ');
+                      r.text(date, 8, ' ');
+                      r.text(d.word(), 9, ' ');
+                    },
+                    "0:1:text:-,1:8:text:-,9:9:text:-"},
         // Small numbers packed side by side, each varying on its own, are
         // as many fields; the bytes of the addresses of a few hosts, which
         // go together, are one run.
