@@ -27,9 +27,10 @@
 //   in its lowest or, for finer units scaled up from whole seconds, the
 //   one above; out of line, one integer, or a clock whose top byte moves
 //   slowest), a float whose values are of plausible size, whose high
-//   mantissa varies, whose digits are not those of two narrower fields
-//   read as one (a double widened from a narrower number, its low mantissa
-//   bytes zero, is one) and, for a double, whose exponents keep to a few
+//   mantissa varies (no byte of it staying between two that vary), whose
+//   digits are not those of two narrower fields read as one (a double
+//   widened from a narrower number, its low mantissa bytes zero, is one)
+//   and, for a double, whose exponents keep to a few
 //   binary orders of magnitude, an integer whose bytes grow less varied
 //   towards its most significant end (the byte order is the direction of
 //   that slope; bytes that only copy the sign count as its own), or an
