@@ -79,7 +79,6 @@ void join_flag_words(std::vector<field>& fields, const record_view& records) {
 void join_dependent_bytes(std::vector<field>& fields, const record_view& records,
                           std::span<const column_stats> columns) {
   const bool big = mostly_big_endian(fields);
-  const std::size_t n = records.count();
   for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
     const field& a = fields[i];
     const field& b = fields[i + 1];
@@ -91,13 +90,11 @@ void join_dependent_bytes(std::vector<field>& fields, const record_view& records
     // the ends of two fields; only bytes that jump about pair up there.
     if (a.start % 2 != 0 && columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40)
       continue;
-    const std::size_t distinct_a = columns[a.start].distinct;
-    const std::size_t distinct_b = columns[b.start].distinct;
-    const std::size_t joint = distinct_pairs(records, a.start, b.start);
     // Independent bytes meet in about every pairing the records leave
     // room for; the bytes of one number pair up far fewer ways.
-    const std::size_t room = std::min(n, distinct_a * distinct_b);
-    if (distinct_a < 2 || distinct_b < 2 || joint * 2 > room) continue;
+    if (columns[a.start].constant() || columns[b.start].constant() ||
+        !pair_up(records, columns, a.start, b.start))
+      continue;
     fields[i] = field{a.start, 2, integer_type(2, big, false), field_role::none};
     fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1));
   }

@@ -81,6 +81,22 @@ bool halves_read_better(const record_view& records, std::span<const column_stats
   return half_digits <= short_digits && half_digits + 2 < float_digits(records, at);
 }
 
+// The mantissa of a float varies from its top down, below any bytes that
+// stay the same for a reading of small spread; only the bytes under the
+// varying ones stay the same beside them (a short decimal, a whole
+// number). A byte that stays between bytes that vary is a field's edge.
+bool mantissa_has_hole(std::span<const column_stats> columns, const number_span& at) {
+  bool varied = false, stopped = false;
+  for (std::size_t k = 1; k < at.size; ++k) {
+    const bool varies =
+        !columns[at.big_endian ? at.start + k : at.start + at.size - 1 - k].constant();
+    if (varies && stopped) return true;
+    if (!varies && varied) stopped = true;
+    varied = varied || varies;
+  }
+  return false;
+}
+
 // Measurements, prices and samples as doubles keep to about eight binary
 // orders of magnitude or fewer.
 constexpr double widest_exponents = 3.5;
@@ -96,6 +112,7 @@ std::optional<field> float_at(const record_view& records, std::span<const column
         !columns[big ? start + 1 : start + size - 2].constant() ||
         (size == 8 && !columns[big ? start + 2 : start + 5].constant());
     if (!high_mantissa_varies) continue;
+    if (mantissa_has_hole(columns, at)) continue;
     if (!reads_as_float(records, at)) continue;
     // Where most numbers of the record are big-endian, a little-endian
     // float loses to a big-endian one that starts at its exponent.
@@ -238,10 +255,21 @@ bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
   return true;
 }
 
+// The lowest bit of the byte in `column` is the same in every record.
+bool lowest_bit_stays(const record_view& records, std::size_t column) {
+  for (std::size_t i = 1; i < records.count(); ++i)
+    if (((records.at(i, column) ^ records.at(0, column)) & 1) != 0) return false;
+  return true;
+}
+
 // An aligned integer whose low byte or bytes stay the same (multiples of a
 // block size, or one less), more bytes above them vary, the highest of
 // them less than the lowest, and the top bytes are zero: a block address.
-bool constant_bottomed(std::span<const column_stats> columns, const number_span& at) {
+// Blocks are larger than the bytes that stay show: the lowest bit above
+// them stays too. A small number of its own there, between the top of
+// another and padding, takes odd and even values.
+bool constant_bottomed(const record_view& records, std::span<const column_stats> columns,
+                       const number_span& at) {
   const auto column = [&](std::size_t i) -> const column_stats& {
     return columns[at.big_endian ? at.start + at.size - 1 - i : at.start + i];
   };
@@ -253,7 +281,7 @@ bool constant_bottomed(std::span<const column_stats> columns, const number_span&
   if (column(k - 1).fullness >= column(low).fullness) return false;
   for (std::size_t i = k; i < at.size; ++i)
     if (!column(i).constant() || column(i).low != 0) return false;
-  return true;
+  return lowest_bit_stays(records, at.big_endian ? at.start + at.size - 1 - low : at.start + low);
 }
 
 // A float or a time starts within [start + 1, end): the bytes before it
@@ -291,7 +319,7 @@ std::optional<field> whole_number_at(const record_view& records,
     if (start + size > end || start % size != 0) continue;
     for (const bool big : byte_orders) {
       const number_span at{start, size, big};
-      if ((zero_topped(columns, at) || constant_bottomed(columns, at)) &&
+      if ((zero_topped(columns, at) || constant_bottomed(records, columns, at)) &&
           !float_or_time_within(records, columns, start, start + size, usual) &&
           !counter_within(records, columns, start, size))
         return field{start, size, integer_type(size, big, false), field_role::none};

@@ -12,20 +12,28 @@ bool takes_any_value(const column_stats& c) {
   return c.fullness >= 0.8 && c.mean_step >= 40;
 }
 
-// Four or more single bytes in a row that take few values each are an
-// array of bytes (an identifier, a code), not as many small numbers;
-// signals side by side are not.
+// Four or more single bytes in a row that take few values each, most of
+// them going with the one before, are an array of bytes (an address, a
+// code), not as many small numbers; signals side by side are not, nor are
+// small numbers side by side that vary each on its own.
 constexpr std::size_t byte_array = 4;
 
-void join_byte_arrays(std::vector<field>& fields, std::span<const column_stats> columns) {
+void join_byte_arrays(std::vector<field>& fields, const record_view& records,
+                      std::span<const column_stats> columns) {
+  const auto small_byte = [&](const field& f) {
+    return f.type == field_type::u8 && !takes_any_value(columns[f.start]) &&
+           !moves_as_signal(columns[f.start]);
+  };
   std::vector<field> joined;
   std::size_t i = 0;
   while (i < fields.size()) {
     std::size_t j = i;
-    while (j < fields.size() && fields[j].type == field_type::u8 &&
-           !takes_any_value(columns[fields[j].start]) && !moves_as_signal(columns[fields[j].start]))
+    std::size_t together = 0;
+    while (j < fields.size() && small_byte(fields[j])) {
+      together += j > i && pair_up(records, columns, fields[j - 1].start, fields[j].start);
       ++j;
-    if (j - i >= byte_array) {
+    }
+    if (j - i >= byte_array && together * 2 + 1 >= j - i) {
       const std::size_t size = fields[j - 1].start + 1 - fields[i].start;
       joined.push_back(field{fields[i].start, size, field_type::bytes, field_role::none});
       i = j;
@@ -138,8 +146,9 @@ void join_lockstep_runs(std::vector<field>& fields, const record_view& records,
   fields = std::move(joined);
 }
 
-void join_single_bytes(std::vector<field>& fields, std::span<const column_stats> columns) {
-  join_byte_arrays(fields, columns);
+void join_single_bytes(std::vector<field>& fields, const record_view& records,
+                       std::span<const column_stats> columns) {
+  join_byte_arrays(fields, records, columns);
   join_opaque_bytes(fields, columns);
 }
 

@@ -11,11 +11,14 @@
 namespace recpeek {
 
 // Single bytes side by side as one run of opaque bytes: four or more that
-// take few values each (an identifier, a code; bytes of many values that
-// move in small steps are samples of signals and stay apart), or two or more that take
-// any value and jump about as random bytes do, with any byte between two
-// such runs.
-void join_single_bytes(std::vector<field>& fields, std::span<const column_stats> columns);
+// take few values each and mostly pair up with their neighbours in fewer
+// ways than independent bytes would (an identifier, a code; bytes of many
+// values that move in small steps are samples of signals, and small
+// numbers that vary each on its own, stay apart), or two or more that
+// take any value and jump about as random bytes do, with any byte between
+// two such runs.
+void join_single_bytes(std::vector<field>& fields, const record_view& records,
+                       std::span<const column_stats> columns);
 
 // Fields side by side whose varying bytes each go with one value of the
 // next, together wider than any number, as one run of bytes: an

@@ -105,4 +105,11 @@ std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_
   return pairs;
 }
 
+bool pair_up(const record_view& records, std::span<const column_stats> columns, std::size_t a,
+             std::size_t b) {
+  const std::size_t room =
+      std::min(records.count(), std::size_t{columns[a].distinct} * columns[b].distinct);
+  return distinct_pairs(records, a, b) * 2 <= room;
+}
+
 }  // namespace recpeek

@@ -61,4 +61,11 @@ bool moves_as_signal(const column_stats& c);
 // for, the bytes of one number in far fewer.
 std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_t b);
 
+// Whether the bytes of columns `a` and `b` pair up in at most half the
+// ways the records leave room for (each value of one met with each of the
+// other, or one pairing a record): the bytes of one value, not of two
+// independent fields.
+bool pair_up(const record_view& records, std::span<const column_stats> columns, std::size_t a,
+             std::size_t b);
+
 }  // namespace recpeek

@@ -180,7 +180,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   layout.fields = cut_constants(layout.fields, widest_word);
   join_flag_words(layout.fields, records);
   layout.fields = merged_constants(narrowed_integers(layout.fields, columns));
-  join_single_bytes(layout.fields, columns);
+  join_single_bytes(layout.fields, records, columns);
   join_lockstep_runs(layout.fields, records, columns);
   join_dependent_bytes(layout.fields, records, columns);
   if (ends_in_zero_records(data, length, offset, record_limit, records))

@@ -13,9 +13,12 @@
 //   character that never changes are that number's own shape), where the
 //   characters change from letters to digits, and where a date of eight
 //   digits (year, month, day) starts and ends; never after spaces alone,
-//   which are the padding of a right-justified number. It keeps its own
-//   padding, but fewer than eight NULs at its end are the padding before
-//   the next field.
+//   which are the padding of a right-justified number, but for the spaces
+//   before a date. It keeps its own padding, but fewer than eight NULs at
+//   its end are the padding before the next field; constant characters
+//   right after a number's varying low bytes are that number's top, and a
+//   byte of NULs and bytes above 0x7F at either end the sign of a small
+//   number beside it.
 // - Between texts, each position reads as the widest number that fits
 //   (field_boundaries, field_numbers): a counter (a constant step, wrapping
 //   at its width; one held in its last byte alone is read where it is
@@ -24,9 +27,10 @@
 //   in its lowest or, for finer units scaled up from whole seconds, the
 //   one above; out of line, one integer, or a clock whose top byte moves
 //   slowest), a float whose values are of plausible size, whose high
-//   mantissa varies, whose digits are not those of two narrower fields
-//   read as one (a double widened from a narrower number, its low mantissa
-//   bytes zero, is one) and, for a double, whose exponents keep to a few
+//   mantissa varies (no byte of it staying between two that vary), whose
+//   digits are not those of two narrower fields read as one (a double
+//   widened from a narrower number, its low mantissa bytes zero, is one)
+//   and, for a double, whose exponents keep to a few
 //   binary orders of magnitude, an integer whose bytes grow less varied
 //   towards its most significant end (the byte order is the direction of
 //   that slope; bytes that only copy the sign count as its own), or an
@@ -44,11 +48,12 @@
 //   at least).
 // - Flag words are joined whole where the bits of their bytes are set and
 //   cleared independently (field_bits), and two bytes whose values pair up
-//   in few ways are one number; four or more small bytes in a row (not
-//   samples of signals, which take many values in small steps), or bytes
-//   that take any value and jump about, are one run of bytes; so are
-//   fields side by side, wider together than any number, whose bytes
-//   change in lockstep (an identifier of few values).
+//   in few ways are one number; four or more small bytes in a row, most
+//   of them pairing up so with the one before (not samples of signals,
+//   which take many values in small steps, nor small numbers that each
+//   vary on their own), or bytes that take any value and jump about, are
+//   one run of bytes; so are fields side by side, wider together than any
+//   number, whose bytes change in lockstep (an identifier of few values).
 // - An integer is signed where its values read signed lie round zero
 //   (field_types); its role is counter, flags, enum or none (field_roles).
 // Only the records are read: where other bytes follow a table (its

@@ -15,6 +15,11 @@ bool mostly_characters(const column_stats& c, std::size_t n) {
   return !c.constant() && share(c.letters + c.digits + c.other_printable + c.upper, n) >= 0.5;
 }
 
+// NULs and bytes above 0x7F only, as the sign byte of a small number is.
+bool no_characters(const column_stats& c) {
+  return c.letters + c.digits + c.other_printable + c.spaces == 0;
+}
+
 bool is_pad(unsigned char b) {
   return b == 0 || b == ' ';
 }
@@ -118,7 +123,8 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
   }
   // A field holds characters in most records somewhere: the spaces before
   // a right-justified number, where its digits start at a column that
-  // shifts with their count, are no field of their own.
+  // shifts with their count, are no field of their own. A date fills its
+  // field: the spaces before it are one.
   const auto blank = [&](std::size_t column) {
     return columns[column].spaces * 2 >= records.count();
   };
@@ -126,7 +132,7 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
   bool characters = false;  // whether [from, c) holds them
   for (std::size_t c = start + 1; c < end; ++c) {
     characters = characters || !blank(c - 1);
-    if (!characters) continue;
+    if (!characters && !date_edge[c - start]) continue;
     if (!peaks(restart, c - start) && !peaks(padding, c - start) && !date_edge[c - start] &&
         !changes_class(columns[c - 1], columns[c], records.count()))
       continue;
@@ -135,6 +141,23 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
     characters = false;
   }
   out.push_back(field{from, end - from, field_type::text, field_role::none});
+}
+
+// Numbers are at most this wide.
+constexpr std::size_t widest_number = 8;
+
+// Where the text of [c, end) starts, less the constant characters at its
+// beginning that are the top bytes of a little-endian number whose low
+// bytes vary before them (a time's top bytes read as letters): a number
+// holds one varying byte at least, so at most seven constant ones above it.
+std::size_t after_number_top(std::span<const column_stats> columns, std::size_t c,
+                             std::size_t end) {
+  std::size_t low = c;
+  while (low > 0 && low + widest_number - 1 > c && columns[low - 1].constant()) --low;
+  if (low == 0 || columns[low - 1].constant()) return c;
+  std::size_t k = c;
+  while (k < end && k < low + widest_number - 1 && columns[k].constant()) ++k;
+  return k < end && !columns[k].constant() ? k : c;
 }
 
 }  // namespace
@@ -155,7 +178,8 @@ std::vector<field> find_text_fields(const record_view& records,
     while (end < columns.size() && holds_text(columns[end], n)) ++end;
     // Constant padding or codes before the characters are a constant of
     // their own, unless the characters are numbers right-justified after
-    // that padding; constant characters may begin the text.
+    // that padding; constant characters may begin the text, but not just
+    // after the varying low bytes of a number, whose top bytes they are.
     std::size_t start = c;
     while (start < end && columns[start].constant() &&
            (columns[start].zeros == n || columns[start].spaces == n))
@@ -163,11 +187,16 @@ std::vector<field> find_text_fields(const record_view& records,
     if (start < end && start > c && columns[c].spaces == n && columns[start].letters == 0 &&
         columns[start].digits > 0)
       start = c;
-    // Constant bytes after the last varying column belong to the text only
-    // as its own padding: spaces, or many NULs. Fewer NULs than the widest
-    // alignment are as likely the padding before the next field.
+    if (start == c) start = after_number_top(columns, c, end);
+    // Nor is a byte of NULs and bytes above 0x7F at either end a string's:
+    // it is the sign of a small number beside it.
+    while (start < end && !columns[start].constant() && no_characters(columns[start])) ++start;
+    // Constant bytes after the last column of characters belong to the
+    // text only as its own padding: spaces, or many NULs. Fewer NULs than
+    // the widest alignment are as likely the padding before the next field.
     std::size_t last = end;
-    while (last > start && columns[last - 1].constant()) --last;
+    while (last > start && (columns[last - 1].constant() || no_characters(columns[last - 1])))
+      --last;
     // The last string of the run decides its padding: the strings before
     // it may be padded otherwise.
     const bool space_padded = last > start && columns[last - 1].spaces > columns[last - 1].zeros;

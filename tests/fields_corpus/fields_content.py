@@ -79,3 +79,68 @@ def text_column(rng, n, size, words):
             s += rng.choice([" ", "_", "-", ""]) + rng.choice(words)
         out.append(s[:size].encode())
     return out
+
+
+# The roles of the varied integer columns, with the sizes each can take.
+VARIED_KINDS = [("reading", (1, 2, 4)), ("zeros", (1, 2, 4, 8)), ("rare", (1, 2, 4, 8)),
+                ("counter", (2, 4, 8)), ("time", (4, 8)), ("enum", (1, 1, 2)),
+                ("flags", (1, 1, 2, 4)), ("quantity", (1, 2, 4, 8))]
+VARIED_ROLES = {"counter": "counter", "time": "time", "enum": "enum", "flags": "flags"}
+
+
+def varied_int_column(rng, n, size, signed, kind):
+    """n values of a column drawn more widely than int_column does: signed
+    readings round a level that may or may not dip below zero, columns of
+    mostly zeros, columns constant but in a few records, counters with
+    large steps, times out of order, 8-bit enums and flags."""
+    lo, hi = int_range(size, signed)
+    if kind == "reading":
+        spread = rng.choice([s for s in (3, 10, 30, 100, 1000, 20000) if 8 * s <= hi])
+        level = rng.uniform(-1.5, 3) * spread
+        return [max(lo, min(hi, int(rng.gauss(level, spread)))) for _ in range(n)]
+    if kind == "zeros":
+        top = min(hi, 10 ** rng.randint(1, min(9, len(str(hi)) - 1)))
+        share = rng.uniform(0.6, 0.97)
+        return [0 if rng.random() < share else rng.randint(-top if signed else 1, top)
+                for _ in range(n)]
+    if kind == "rare":
+        usual = rng.randint(0, min(hi, 1000))
+        others = [rng.randint(max(lo, -1000), min(hi, 100000)) for _ in range(rng.randint(1, 3))]
+        out = [usual] * n
+        for i in rng.sample(range(n), min(n, rng.randint(1, 4))):
+            out[i] = rng.choice(others)
+        return out
+    if kind == "counter":  # unsigned where it wraps
+        step = rng.choice([3, 7, 25, 100, 250, 1000, 4096, 65536])
+        base = rng.randint(0, 1000)
+        bits = size * 8
+        wrapped = [(base + i * step) % (1 << bits) for i in range(n)]
+        return [v - (1 << bits) if signed and v > hi else v for v in wrapped]
+    if kind == "time":
+        unit = "s" if size == 4 else rng.choice(["s", "ms", "us"])
+        t0 = rng.randint(1_000_000_000, 1_750_000_000)
+        span = rng.choice([3600, 86400, 86400 * 30, 86400 * 365])
+        times = [t0 + rng.randrange(span) for _ in range(n)]
+        if rng.random() < 0.5:
+            times.sort()
+        return [min(hi, t * UNITS[unit] + rng.randrange(UNITS[unit])) for t in times]
+    if kind == "enum":
+        values = rng.sample(range(-2 if signed else 0, min(hi + 1, 64)), rng.randint(2, 6))
+        return [rng.choice(values) for _ in range(n)]
+    if kind == "flags":
+        bits = rng.sample(range(size * 8 - (1 if signed else 0)), min(size * 8 - 1, rng.randint(2, 5)))
+        p = {b: rng.uniform(0.1, 0.9) for b in bits}
+        return [sum(1 << b for b in bits if rng.random() < p[b]) for _ in range(n)]
+    top = min(hi, 10 ** rng.randint(1, min(18, len(str(hi)) - 1)))
+    bottom = -top if signed and rng.random() < 0.5 else 0
+    return [rng.randint(bottom, top) for _ in range(n)]
+
+
+def code_column(rng, n, size):
+    """Short codes of 2 to 4 capitals or digits, a few of them, padded to
+    the field."""
+    width = rng.randint(2, min(4, size))
+    alphabet = rng.choice(["ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"])
+    codes = ["".join(rng.choice(alphabet) for _ in range(rng.randint(2, width)))
+             for _ in range(rng.randint(2, 30))]
+    return [rng.choice(codes).encode() for _ in range(n)]

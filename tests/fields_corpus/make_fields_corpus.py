@@ -343,6 +343,161 @@ class Maker:
         bottom = -top if signed and rng.random() < 0.6 else 0
         return "%dLL + (int64_t)(rnd() %% %dULL)" % (bottom, top - bottom + 1)
 
+    # -------------------------------------------------------------- varied
+    def varied_columns(self, rng, n):
+        """Members of a record drawn widely: runs of narrow integers side by
+        side, signed readings, mostly-zero and mostly-constant columns,
+        short codes, floats and words; (name, kind, size, signed, values,
+        role) each, kind one of int, float, text."""
+        cols = []
+        for k in range(rng.randint(3, 12)):
+            pick = rng.choice(["int", "int", "int", "run", "float", "text", "code"])
+            if pick in ("int", "run"):
+                for j in range(1 if pick == "int" else rng.randint(2, 4)):
+                    kind, sizes = rng.choice(content.VARIED_KINDS)
+                    size = rng.choice((1, 2) if pick == "run" else sizes)
+                    if size not in sizes:
+                        kind = "quantity"
+                    signed = kind == "reading" or (kind != "counter" and rng.random() < 0.4)
+                    vals = content.varied_int_column(rng, n, size, signed, kind)
+                    cols.append(("m%d_%d" % (k, j), "int", size, signed, vals,
+                                 content.VARIED_ROLES.get(kind, "-")))
+            elif pick == "float":
+                size = rng.choice([4, 8])
+                cols.append(("m%d" % k, "float", size, True, content.float_column(rng, n, size), "-"))
+            else:
+                size = rng.randint(2, 6) if pick == "code" else rng.randint(4, 24)
+                vals = (content.code_column(rng, n, size) if pick == "code"
+                        else content.text_column(rng, n, size, self.words))
+                cols.append(("m%d" % k, "text", size, False, vals, "-"))
+        return cols
+
+    def varied_struct(self, rng, name):
+        """A C struct of varied members compiled by gcc, packed to a random
+        boundary or aligned, in either byte order: its fields may be
+        unaligned and big-endian at once."""
+        n = rng.randint(30, 500)
+        cols = self.varied_columns(rng, n)
+        big = rng.random() < 0.4
+        pack = rng.choice([0, 0, 1, 2, 4])
+        members, data, layout = [], [], []
+        for m, kind, size, signed, vals, role in cols:
+            if kind == "int":
+                ctype = "%sint%d_t" % ("" if signed else "u", size * 8)
+                suffix = "LL" if signed else "ULL"
+                lits = ["(%s)%s" % (ctype, ("%d%s" % (v, suffix)) if v != -(1 << 63) else "INT64_MIN")
+                        for v in vals]
+                layout.append((m, probe.int_type(size, signed, big), role))
+            elif kind == "float":
+                ctype = "float" if size == 4 else "double"
+                lits = ["%r" % v for v in vals]
+                layout.append((m, probe.float_type(size, big), "-"))
+            else:
+                ctype = "char"
+                lits = ['"%s"' % v.decode() for v in vals]
+                layout.append((m, "text", "-"))
+            members.append("%s %s%s;" % (ctype, m, "[%d]" % size if kind == "text" else ""))
+            data.append("static const %s %s_v[]%s = {%s};" % (
+                "char *" if kind == "text" else ctype, m, "", ", ".join(lits)))
+        fill = []
+        pad = rng.choice(["0", "' '"])
+        for m, kind, size, _, _, _ in cols:
+            if kind == "text":
+                fill.append("memset(r.%s, %s, %d); memcpy(r.%s, %s_v[i], strnlen(%s_v[i], %d));"
+                            % (m, pad, size, m, m, m, size))
+            else:
+                fill.append("r.%s = %s_v[i];" % (m, m))
+        attrs = ['scalar_storage_order("big-endian")'] if big else []
+        attr = " __attribute__((%s))" % ", ".join(attrs) if attrs else ""
+        header = rng.choice([0, 0, 16, 64, 128])
+        c = VARIED_TEMPLATE % {
+            "pack_on": "#pragma pack(push, %d)" % pack if pack else "",
+            "pack_off": "#pragma pack(pop)" if pack else "",
+            "attr": attr, "members": "\n  ".join(members), "data": "\n".join(data),
+            "fill": "\n    ".join(fill), "n": n, "header": header,
+            "layout": "\n  ".join('printf("%%s %%zu %%zu\\n", "%s", offsetof(struct rec, %s), sizeof(((struct rec *)0)->%s));' % (m, m, m) for m, _, _ in layout)}
+        src, exe = self.tmp("varied.c"), self.tmp("varied")
+        open(src, "w").write(c)
+        run("gcc", "-O0", "-w", "-o", exe, src)
+        out = subprocess.run([exe, self.path(name)], check=True, capture_output=True, text=True).stdout.split("\n")
+        length = int(out[0])
+        types = {m: (t, role) for m, t, role in layout}
+        fields = []
+        for line in out[1:]:
+            if line:
+                m, start, size = line.split()
+                t, role = types[m]
+                fields.append((int(start), int(size), t, role))
+        if os.path.getsize(self.path(name)) > MAX_FILE:
+            raise RuntimeError("too large")
+        how = "gcc varied struct%s%s" % (", big-endian" if big else "", ", pack(%d)" % pack if pack else "")
+        return (length, header, probe.tile(fields, length)), "varied-struct", how
+
+    def varied_npy(self, rng, name):
+        """A numpy structured array of varied columns, aligned or packed,
+        each column of either byte order."""
+        import numpy as np
+        n = rng.randint(30, 500)
+        cols = self.varied_columns(rng, n)
+        order = rng.choice("<>")
+        mixed = rng.random() < 0.3
+        dtypes, roles = [], {}
+        for m, kind, size, signed, vals, role in cols:
+            o = rng.choice("<>") if mixed else order
+            if kind == "text":
+                dtypes.append((m, "S%d" % size))
+            else:
+                dtypes.append((m, "%s%s%d" % (o, "f" if kind == "float" else "i" if signed else "u", size)))
+                roles[m] = role
+        dtype = np.dtype(dtypes, align=rng.random() < 0.5)
+        n = min(n, (MAX_FILE - 256) // dtype.itemsize)
+        if n < 8:
+            raise RuntimeError("too large")
+        a = np.zeros(n, dtype)
+        for m, kind, size, signed, vals, role in cols:
+            a[m] = vals[:n]
+        np.save(self.path(name), a)
+        return probe.npy(self.path(name), roles), "varied-npy", "numpy %s np.save, varied" % np.__version__
+
+    def varied_dbf(self, rng, name):
+        """A dBase table by ogr2ogr of columns in any order and width:
+        numbers first or not, wide or filling their width."""
+        n = rng.randint(30, 400)
+        cols = []
+        for k in range(rng.randint(2, 7)):
+            kind = rng.choice(["String", "Integer", "Integer", "Real", "Date", "Code"])
+            if kind in ("String", "Code"):
+                width = rng.randint(2, 5) if kind == "Code" else rng.randint(3, 30)
+                vals = (content.code_column(rng, n, width) if kind == "Code"
+                        else content.text_column(rng, n, width, self.words))
+                cols.append(("s%d" % k, "String(%d)" % width, [v.decode() for v in vals]))
+            elif kind == "Integer":
+                width = rng.randint(2, 10)
+                vkind = rng.choice(["reading", "zeros", "rare", "counter", "quantity", "enum"])
+                vals = content.varied_int_column(rng, n, 4, rng.random() < 0.4, vkind)
+                vals = [v if len(str(v)) <= width else int(str(abs(v))[:width - 1]) for v in vals]
+                cols.append(("n%d" % k, "Integer(%d)" % width, [str(v) for v in vals]))
+            elif kind == "Real":
+                width = rng.randint(6, 14)
+                vals = ["%.2f" % v for v in content.float_column(rng, n, 8)]
+                cols.append(("r%d" % k, "Real(%d.2)" % width, [v if len(v) < width else "0.00" for v in vals]))
+            else:
+                cols.append(("d%d" % k, "Date", ["%04d-%02d-%02d" % (rng.randint(1950, 2030), rng.randint(1, 12),
+                                                                       rng.randint(1, 28)) for _ in range(n)]))
+        base = self.tmp(name[:-4])
+        with open(base + ".csv", "w") as f:
+            f.write(",".join(c[0] for c in cols) + "\n")
+            for i in range(n):
+                f.write(",".join('"%s"' % c[2][i] for c in cols) + "\n")
+        with open(base + ".csvt", "w") as f:
+            f.write(",".join(c[1] for c in cols) + "\n")
+        outdir = self.tmp("dbf_out")
+        run("ogr2ogr", "-f", "ESRI Shapefile", "-overwrite", outdir, base + ".csv")
+        data = bytearray(open(os.path.join(outdir, os.path.basename(base) + ".dbf"), "rb").read())
+        data[1:4] = bytes([123, 11, 14])
+        open(self.path(name), "wb").write(data)
+        return probe.dbf(self.path(name)), "varied-dbf", "ogr2ogr (GDAL) CSV -> .dbf, varied"
+
     # -------------------------------------------------------------- WAV
     def wav(self, rng, name):
         channels = rng.choice([1, 2, 2, 3, 4, 6])
@@ -457,6 +612,36 @@ int main(int argc, char **argv) {
 }
 """
 
+VARIED_TEMPLATE = r"""
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+%(pack_on)s
+struct%(attr)s rec {
+  %(members)s
+};
+%(pack_off)s
+%(data)s
+
+int main(int argc, char **argv) {
+  FILE *f = fopen(argv[1], "wb");
+  static unsigned char header[%(header)d + 1] = "RECORDS";
+  struct rec r;
+  if (!f) return 1;
+  fwrite(header, 1, %(header)d, f);
+  for (int i = 0; i < %(n)d; ++i) {
+    memset(&r, 0, sizeof r);
+    %(fill)s
+    fwrite(&r, sizeof r, 1, f);
+  }
+  printf("%%zu\n", sizeof(struct rec));
+  %(layout)s
+  return fclose(f) != 0;
+}
+"""
+
 UTMP_MEMBERS = [("ut_type", "i16le", "enum"), ("ut_pid", "i32le", "-"), ("ut_line", "text", "-"),
                 ("ut_id", "text", "-"), ("ut_user", "text", "-"), ("ut_host", "text", "-"),
                 ("ut_exit.e_termination", "i16le", "-"), ("ut_exit.e_exit", "i16le", "-"),
@@ -495,10 +680,12 @@ def plan(maker, which):
             ("clang_shdr", "o", lambda r, n: maker.elf_shdrs(r, n, "clang", clang_elf), 1),
             ("gpt", "img", maker.gpt, 1), ("utmp", "utmp", maker.utmp, 1),
             ("random", "bin", maker.random_bytes, 1)]
-    return {"dev": dev, "held": held, "committed": dev + held}[which]
+    extra = [("varied_struct", "bin", maker.varied_struct, 5), ("varied_npy", "npy", maker.varied_npy, 3),
+             ("varied_dbf", "dbf", maker.varied_dbf, 2)]
+    return {"dev": dev, "held": held, "committed": dev + held, "extra": extra}[which]
 
 
-SEEDS = {"committed": 17_000, "dev": 1_000_000, "held": 9_000_000}
+SEEDS = {"committed": 17_000, "dev": 1_000_000, "held": 9_000_000, "extra": 5_000_000}
 
 
 def main():

@@ -5,6 +5,8 @@
 #   make_fields_corpus.sh dev DIR [N]     the development set (default 400 files)
 #   make_fields_corpus.sh held DIR [N]    the held-out set (default 300 files);
 #                                         its checksums go to held_out.tsv here
+#   make_fields_corpus.sh extra DIR [N]   more development files of varied
+#                                         content and layout (default 200)
 #
 # Run by hand; CI uses the committed files and needs none of these tools.
 # Every true layout is read back from the generated file's own header or
@@ -24,9 +26,9 @@ case $set_name in
     mv "$here/files/manifest.tsv" "$here/manifest.tsv"
     rm "$here/files/sha256.tsv"
     ;;
-  dev | held)
-    out=${2:?usage: make_fields_corpus.sh dev|held DIR [COUNT]}
-    count=${3:-$([ "$set_name" = dev ] && echo 400 || echo 300)}
+  dev | held | extra)
+    out=${2:?usage: make_fields_corpus.sh dev|held|extra DIR [COUNT]}
+    case $set_name in dev) count=${3:-400} ;; held) count=${3:-300} ;; *) count=${3:-200} ;; esac
     rm -rf "$out"
     "$python" "$here/make_fields_corpus.py" "$set_name" "$out" "$count"
     if [ "$set_name" = held ]; then cp "$out/sha256.tsv" "$here/held_out.tsv"; fi

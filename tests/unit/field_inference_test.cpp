@@ -156,6 +156,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  1);
                     },
                     "0:1:u8:-,1:1:u8:-,2:1:u8:-,3:1:u8:-"},
+        // Sector addresses, multiples of a block wider than the byte that
+        // stays zero, are one number; a small number between a code's top
+        // and padding, taking odd and even values, is one of its own.
+        layout_case{"block_addresses", 16,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(512 * (1 + 4 * i + d.below(4)), 8);
+                      r.f64(d.price());
+                    },
+                    "0:4:u32le:-,4:4:const:-,8:8:f64le:-"},
+        layout_case{"small_number_between_a_code_and_padding", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      const unsigned kinds[] = {3, 17, 40, 41};
+                      r.number(kinds[d.below(4)], 2, true);
+                      r.number(d.below(200), 1);
+                      r.number(0, 1);
+                      r.f32(static_cast<float>(d.price()), true);
+                    },
+                    "0:1:const:-,1:1:u8:enum,2:1:u8:-,3:1:const:-,4:4:f32be:-"},
+        // A code, a byte that takes any value, padding and another such
+        // byte read as a float of plausible size, but its mantissa would
+        // hold a byte that stays between two that vary: no float.
+        layout_case{"no_float_across_a_padding_byte", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(0xc1 + d.below(2), 1);
+                      r.number(d.below(256), 1);
+                      r.number(0, 1);
+                      r.number(d.below(256), 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:enum,1:1:u8:-,2:1:const:-,3:1:u8:-,4:4:f32le:-"},
         // A flag word of two bits, its unused bytes beside padding.
         layout_case{"flag_word_amid_padding", 24,
                     [](records& r, draw& d, std::size_t) {
@@ -167,78 +197,136 @@ INSTANTIATE_TEST_SUITE_P(
                     "0:1:u8:enum,1:7:const:-,8:8:u64le:flags,16:8:const:-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Lookalikes, InferredLayout,
-                         ::testing::Values(
-                             // The high byte of a count walking through punctuation is still the
-                             // count's.
-                             layout_case{"count_carrying_into_printable_bytes", 16,
-                                         [](records& r, draw& d, std::size_t i) {
-                                           r.number(10000 + 7 * i, 4);
-                                           r.text(d.name(10), 10, '\0');
-                                           r.number(d.below(1000), 2);
-                                         },
-                                         "0:2:u16le:counter,2:2:const:-,4:10:text:-,14:2:u16le:-"},
-                             // A reading that keeps close to its mean leaves the top bits of the
-                             // mantissa as they are: the double still reads whole.
-                             layout_case{"double_of_small_spread", 8,
-                                         [](records& r, draw& d, std::size_t) {
-                                           r.f64(20.0 + static_cast<double>(d.below(500)) / 1000.0);
-                                         },
-                                         "0:8:f64le:-"},
-                             // Two small codes meet in every pairing of their values: no
-                             // number joins them, to each other or to the quantity before.
-                             layout_case{"codes_meeting_in_every_pairing_stay_apart", 4,
-                                         [](records& r, draw& d, std::size_t) {
-                                           r.number(d.below(6000), 2);
-                                           r.number(d.below(24), 1);
-                                           r.number(1 + d.below(3), 1);
-                                         },
-                                         "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"},
-                             // An identifier of two values reads in pieces as numbers that
-                             // change in lockstep, and two of its bytes as characters; it is
-                             // one run, cut from the random one beside it.
-                             layout_case{"identifier_of_few_values_beside_a_random_one", 32,
-                                         [](records& r, draw& d, std::size_t) {
-                                           const std::uint64_t kinds[2][2] = {
-                                               {0x11d2f81fc12a7328, 0x3bc93ec9a0684bba},
-                                               {0x477284830fc63daf, 0xe47d47d8693d798e}};
-                                           const auto& kind = kinds[d.below(2)];
-                                           r.number(kind[0], 8);
-                                           r.number(kind[1], 8);
-                                           for (int k = 0; k < 4; ++k) r.number(d.engine(), 4);
-                                         },
-                                         "0:16:bytes:-,16:16:bytes:-"},
-                             // The NULs of the first string do not make the second, padded with
-                             // spaces, end where its longest word does.
-                             layout_case{"space_padded_text_after_a_nul_padded_one", 24,
-                                         [](records& r, draw& d, std::size_t i) {
-                                           r.text(d.name(12), 12, '\0');
-                                           r.text(d.word(), 10, ' ');
-                                           r.number(1000 + 3 * i, 2);
-                                         },
-                                         "0:12:text:-,12:10:text:-,22:2:u16le:counter"},
-                             // Digits side by side: a count, two dates and a price, as a table
-                             // of characters writes them. Month and day are no fields of their
-                             // own.
-                             layout_case{"dates_between_numbers_written_out", 31,
-                                         [](records& r, draw& d, std::size_t i) {
-                                           const auto date = [&d] {
-                                             char s[9];
-                                             std::snprintf(s, sizeof s, "%04d%02d%02d",
-                                                           static_cast<int>(1990 + d.below(35)),
-                                                           static_cast<int>(1 + d.below(12)),
-                                                           static_cast<int>(1 + d.below(28)));
-                                             return std::string(s);
-                                           };
-                                           char price[10];
-                                           std::snprintf(price, sizeof price, "%9.2f", d.price());
-                                           r.text(std::to_string(100000 + 7 * i), 6, ' ');
-                                           r.text(date(), 8, ' ');
-                                           r.text(date(), 8, ' ');
-                                           r.text(price, 9, ' ');
-                                         },
-                                         "0:6:text:-,6:8:text:-,14:8:text:-,22:9:text:-"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lookalikes, InferredLayout,
+    ::testing::Values(
+        // The high byte of a count walking through punctuation is still the
+        // count's.
+        layout_case{"count_carrying_into_printable_bytes", 16,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(10000 + 7 * i, 4);
+                      r.text(d.name(10), 10, '\0');
+                      r.number(d.below(1000), 2);
+                    },
+                    "0:2:u16le:counter,2:2:const:-,4:10:text:-,14:2:u16le:-"},
+        // A reading that keeps close to its mean leaves the top bits of the
+        // mantissa as they are: the double still reads whole.
+        layout_case{"double_of_small_spread", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.f64(20.0 + static_cast<double>(d.below(500)) / 1000.0);
+                    },
+                    "0:8:f64le:-"},
+        // Two small codes meet in every pairing of their values: no
+        // number joins them, to each other or to the quantity before.
+        layout_case{"codes_meeting_in_every_pairing_stay_apart", 4,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(d.below(6000), 2);
+                      r.number(d.below(24), 1);
+                      r.number(1 + d.below(3), 1);
+                    },
+                    "0:2:u16le:-,2:1:u8:-,3:1:u8:enum"},
+        // An identifier of two values reads in pieces as numbers that
+        // change in lockstep, and two of its bytes as characters; it is
+        // one run, cut from the random one beside it.
+        layout_case{"identifier_of_few_values_beside_a_random_one", 32,
+                    [](records& r, draw& d, std::size_t) {
+                      const std::uint64_t kinds[2][2] = {{0x11d2f81fc12a7328, 0x3bc93ec9a0684bba},
+                                                         {0x477284830fc63daf, 0xe47d47d8693d798e}};
+                      const auto& kind = kinds[d.below(2)];
+                      r.number(kind[0], 8);
+                      r.number(kind[1], 8);
+                      for (int k = 0; k < 4; ++k) r.number(d.engine(), 4);
+                    },
+                    "0:16:bytes:-,16:16:bytes:-"},
+        // A number whose top bytes stay the same and read as letters ends
+        // where the string after it starts varying: those bytes are its.
+        layout_case{"constant_top_bytes_that_read_as_letters", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(0x5968'2f00 + d.below(200), 4);
+                      r.text(d.name(12), 12, '\0');
+                    },
+                    "0:1:u8:-,1:3:const:-,4:12:text:-"},
+        // The top byte of a small signed number beside a string, NUL or
+        // 0xFF, is the number's sign, not the string's padding: after
+        // the string big-endian, before it little-endian.
+        layout_case{"sign_byte_after_a_string", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      r.text(d.name(10), 10, '\0');
+                      r.number(static_cast<std::uint16_t>(d.below(19) - 3), 2, true);
+                      r.f32(static_cast<float>(d.price()), true);
+                    },
+                    "0:10:text:-,10:2:i16be:-,12:4:f32be:-"},
+        layout_case{"sign_byte_before_a_string", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      r.f32(static_cast<float>(d.price()));
+                      r.number(static_cast<std::uint16_t>(d.below(19) - 3), 2);
+                      r.text(d.name(10), 10, '\0');
+                    },
+                    "0:4:f32le:-,4:2:i16le:-,6:10:text:-"},
+        // A space that never changes before a date is a field of its own:
+        // a date fills its field, as a number need not.
+        layout_case{"space_before_a_date", 18,
+                    [](records& r, draw& d, std::size_t) {
+                      char date[9];
+                      std::snprintf(
+                          date, sizeof date, "%04d%02d%02d", static_cast<int>(1950 + d.below(70)),
+                          static_cast<int>(1 + d.below(12)), static_cast<int>(1 + d.below(28)));
+                      r.text(" ", 1, ' ');
+                      r.text(date, 8, ' ');
+                      r.text(d.word(), 9, ' ');
+                    },
+                    "0:1:text:-,1:8:text:-,9:9:text:-"},
+        // Small numbers packed side by side, each varying on its own, are
+        // as many fields; the bytes of the addresses of a few hosts, which
+        // go together, are one run.
+        layout_case{"small_numbers_side_by_side_stay_apart", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(d.below(40), 1);
+                      r.number(d.below(12), 1);
+                      r.number(d.below(30), 1);
+                      r.number(d.below(7), 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:-,1:1:u8:enum,2:1:u8:-,3:1:u8:enum,4:4:f32le:-"},
+        layout_case{"addresses_of_a_few_hosts", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      const unsigned char hosts[][4] = {
+                          {10, 0, 0, 1},   {10, 0, 3, 17},    {192, 168, 1, 9}, {172, 16, 8, 4},
+                          {10, 2, 0, 200}, {192, 168, 7, 30}, {0, 0, 0, 0},     {127, 0, 0, 1}};
+                      for (const unsigned char b : hosts[d.below(8)]) r.number(b, 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:bytes:-,4:4:f32le:-"},
+        // The NULs of the first string do not make the second, padded with
+        // spaces, end where its longest word does.
+        layout_case{"space_padded_text_after_a_nul_padded_one", 24,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.text(d.name(12), 12, '\0');
+                      r.text(d.word(), 10, ' ');
+                      r.number(1000 + 3 * i, 2);
+                    },
+                    "0:12:text:-,12:10:text:-,22:2:u16le:counter"},
+        // Digits side by side: a count, two dates and a price, as a table
+        // of characters writes them. Month and day are no fields of their
+        // own.
+        layout_case{"dates_between_numbers_written_out", 31,
+                    [](records& r, draw& d, std::size_t i) {
+                      const auto date = [&d] {
+                        char s[9];
+                        std::snprintf(
+                            s, sizeof s, "%04d%02d%02d", static_cast<int>(1990 + d.below(35)),
+                            static_cast<int>(1 + d.below(12)), static_cast<int>(1 + d.below(28)));
+                        return std::string(s);
+                      };
+                      char price[10];
+                      std::snprintf(price, sizeof price, "%9.2f", d.price());
+                      r.text(std::to_string(100000 + 7 * i), 6, ' ');
+                      r.text(date(), 8, ' ');
+                      r.text(date(), 8, ' ');
+                      r.text(price, 9, ' ');
+                    },
+                    "0:6:text:-,6:8:text:-,14:8:text:-,22:9:text:-"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Two small codes beside a sum read big-endian as dates in range, but step
 // through the top byte every record and leave the byte below it few values:

@@ -48,7 +48,7 @@ const corpus_case cases[] = {
     {"gcc_struct_008.bin", 100, 100, false},
     {"gcc_struct_009.bin", 100, 100, true},
     {"gcc_struct_010.bin", 100, 100, true},
-    {"gcc_struct_011.bin", 75, 81, false},
+    {"gcc_struct_011.bin", 93, 91, false},
     {"gcc_sym_012.bin", 100, 100, true},
     {"gcc_sym_013.bin", 100, 100, true},
     {"gcc_sym_014.bin", 100, 100, true},
