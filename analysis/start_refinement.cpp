@@ -29,6 +29,15 @@ constexpr std::size_t learning_bytes = 16384;
 // the guess is compared too, so that a guess that took loud or busy first
 // records for a header does not keep them out.
 constexpr std::size_t shortest_reach = 512;
+// Starts are compared up to here however early the guess: a long header of
+// text padded with spaces or zeros agrees with itself a record later, and
+// the guess can fall inside it.
+constexpr std::size_t longest_header = 8192;
+// What a header costs a byte beyond its own coding, which learns whatever
+// its bytes are and so codes a smooth or busy first stretch of records
+// about as well as their columns do (fitted on the fit split, fields-dev
+// and the audio and FITS files of dev-extra-offset together, 0 to 1 bit).
+constexpr double header_byte_bits = 0.1;
 // Records that must follow the last start compared.
 constexpr std::size_t fewest_records = 3;
 
@@ -47,11 +56,27 @@ double width_bits(std::size_t band) {
   return static_cast<double>(k - 1);
 }
 
+// log2 of the counts a window can reach: itself, plus a half, plus half a
+// count for each band.
+struct count_logs {
+  std::vector<double> whole, half, banded;
+  explicit count_logs(std::size_t largest)
+      : whole(largest + 1), half(largest + 1), banded(largest + 1) {
+    for (std::size_t k = 0; k <= largest; ++k) {
+      const auto x = static_cast<double>(k);
+      whole[k] = std::log2(x);
+      half[k] = std::log2(x + 0.5);
+      banded[k] = std::log2(x + 0.5 * bands);
+    }
+  }
+};
+
 // One column's last few records: their values and the bands of their
 // changes to the record after each, counted, and what each of them cost
 // under each coding.
 class column_window {
  public:
+  explicit column_window(const count_logs& logs) : logs_(logs) {}
   void add(unsigned char value, int band, const std::array<double, 3>& costs) {
     if (values_[value]++ == 0) ++distinct_;
     if (band >= 0) {
@@ -75,12 +100,11 @@ class column_window {
   // A value the records have not shown escapes to the data's shares, as
   // often as they have shown new values.
   double value_bits(unsigned char v, double share) const {
-    const double d = static_cast<double>(std::max<std::size_t>(distinct_, 1));
-    return std::log2((static_cast<double>(size_) + d) / (values_[v] + d * share));
+    const std::size_t d = std::max<std::size_t>(distinct_, 1);
+    return logs_.whole[size_ + d] - std::log2(values_[v] + static_cast<double>(d) * share);
   }
   double change_bits(std::size_t band) const {
-    return std::log2((static_cast<double>(banded_) + 0.5 * bands) / (bands_[band] + 0.5)) +
-           width_bits(band);
+    return logs_.banded[banded_] - logs_.half[bands_[band]] + width_bits(band);
   }
   // The coding under which the records in the window cost least.
   std::size_t cheapest() const {
@@ -88,6 +112,7 @@ class column_window {
   }
 
  private:
+  const count_logs& logs_;
   std::array<std::uint16_t, 256> values_{};
   std::array<std::uint16_t, bands> bands_{};
   std::size_t distinct_ = 0;
@@ -109,7 +134,8 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
   const std::size_t learnt =
       std::clamp(learning_bytes / length, fewest_learning_records, learning_records);
   const std::size_t reach = std::max(length, shortest_reach);
-  const std::size_t high = std::min(guess + reach, n - fewest_records * length);
+  const std::size_t high =
+      std::min(std::max(guess + reach, longest_header), n - fewest_records * length);
   // Record bytes from `covered` on cost the same under every start
   // compared, but for the last record, which a trailer may take.
   const std::size_t covered = high + length;
@@ -135,8 +161,9 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
   const auto band_at = [&](std::size_t i) {
     return i + length < n ? static_cast<int>(band_of(data[i], data[i + length])) : -1;
   };
+  const count_logs logs(2 * learnt + 1);
   for (std::size_t c = 0; c < length && c < swept; ++c) {
-    column_window window;
+    column_window window(logs);
     const std::size_t top = c + (swept - 1 - c) / length * length;
     for (std::size_t i = top;; i -= length) {
       const unsigned char v = data[i];
@@ -187,7 +214,7 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
     std::size_t seen = 0;
     for (std::size_t k = length; k-- > 0;) {
       const std::size_t i = tail + k;
-      column_window window;
+      column_window window(logs);
       const std::array<double, 3> none{};
       for (std::size_t r = 1; r <= learnt && r * length <= i; ++r) {
         const std::size_t j = i - r * length;
@@ -211,7 +238,8 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
     // Naming the header's length (Elias gamma), less what its alignment
     // makes likelier: a header is made of fields, so it more often ends on
     // a multiple of 2, 4 or 8 than chance would have it.
-    bits += 2 * std::floor(std::log2(static_cast<double>(o + 1))) + 1;
+    bits += 2 * std::floor(std::log2(static_cast<double>(o + 1))) + 1 +
+            header_byte_bits * static_cast<double>(o);
     const auto divisor = static_cast<std::size_t>(o == 0 ? 64 : std::countr_zero(o));
     bits -= header_alignment_bits[std::min(divisor, header_alignment_bits.size() - 1)];
     return bits;
