@@ -88,6 +88,27 @@ def picture(job, row_bytes_per_pixel, min_rows=6, widths=(5, 640)):
 # ------------------------------------------------------------------ images
 
 
+def fits_image(path):
+    """FITS: (row, pixel, the data's start): 80-byte cards up to END, in
+    blocks of 2880 bytes, then the first plane's rows."""
+    d = read(path)
+    check(d[:6] == b"SIMPLE", "not a FITS file")
+    cards = {}
+    for at in range(0, len(d) - 79, 80):
+        card = d[at : at + 80].decode("ascii", errors="replace")
+        if card.startswith("END") and card[3:].strip() == "":
+            start = (at + 80 + 2879) // 2880 * 2880
+            break
+        if "=" in card[:10]:
+            cards[card[:8].strip()] = card[10:].split("/")[0].strip()
+    else:
+        raise Unfit("no END card")
+    pixel = abs(int(cards["BITPIX"])) // 8
+    row = int(cards["NAXIS1"]) * pixel
+    check(len(d) >= start + row * int(cards["NAXIS2"]), "FITS shorter than its rows")
+    return row, pixel, start
+
+
 def make_bmp(job):
     rng = job.rng
     depth, fmt = rng.choice([(24, "bmp3"), (24, "bmp3"), (8, "bmp3"), (32, "bmp3"), (32, "bmp")])
@@ -110,6 +131,20 @@ def make_bmp(job):
     row, pixel, off = formats.bmp(job.path(name))
     bits = struct.unpack_from("<H", read(job.path(name)), 28)[0]
     return [Row(name, image_lengths(row, pixel), off, "image", f"convert {kind} {width}x{height} {fmt}: {bits}-bit")]
+
+
+def make_fits(job):
+    rng = job.rng
+    depth = rng.choice([8, 16, 16, 32])
+    width, height = picture(job, depth // 8)
+    kind, args = image_source(rng, width, height)
+    args += ["-colorspace", "Gray", "-depth", str(depth)]
+    if depth == 32 or rng.random() < 0.2:
+        args += ["-define", "quantum:format=floating-point"]
+    name = job.name(f"d{depth}_w{width}_{kind}", "fits")
+    run([CONVERT, *args, f"fits:{job.path(name)}"])
+    row, pixel, at = fits_image(job.path(name))
+    return [Row(name, image_lengths(row, pixel), at, "image", f"convert {kind} {width}x{height} fits: {pixel * 8}-bit")]
 
 
 def make_pnm(job):
@@ -262,10 +297,12 @@ def sox_sound(job, rate, channels, seconds):
 def audio_shape(rng, container):
     channels = rng.choice([1, 1, 2, 2, 2, 3, 4, 5, 6, 7, 8])
     bits = rng.choice([8, 16, 16, 24, 32])
+    if container == "voc":  # sox writes VOC of 8 or 16 bits, one or two channels
+        channels, bits = rng.choice([1, 2]), rng.choice([8, 16])
     if bits == 8 and channels == 1 and rng.random() < 0.7:
         bits = 16  # 8-bit mono (length 1) only now and then
     encoding = "signed-integer"
-    if bits == 8 and container in ("wav",):
+    if bits == 8 and container in ("wav", "voc"):
         encoding = "unsigned-integer"
     if bits == 32 and container in ("wav", "au", "raw") and rng.random() < 0.5:
         encoding = "floating-point"
@@ -284,7 +321,7 @@ def make_audio(job, container, reader):
     out = job.path(name)
     run(["sox", "-R", "-D", mix, "-b", str(bits), "-e", encoding, *(["-t", "raw"] if container == "raw" else []), out])
     align, at = reader(out) if reader else (frame, 0)
-    check(align == frame, f"frame {align} not {frame}")
+    check(align in (None, frame), f"frame {align} not {frame}")
     return [Row(name, audio_lengths(frame, bits // 8), at, "audio", f"sox synth -> {container} {channels}ch {bits}bit {encoding} {rate}Hz")]
 
 
@@ -298,6 +335,23 @@ def make_aiff(job):
 
 def make_au(job):
     return make_audio(job, "au", probe.au)
+
+
+def make_caf(job):
+    return make_audio(job, "caf", formats.caf)
+
+
+def make_w64(job):
+    return make_audio(job, "w64", formats.w64)
+
+
+def voc_start(path):
+    # The sound block does not say its frame; only where it starts.
+    return None, formats.voc(path)[0]
+
+
+def make_voc(job):
+    return make_audio(job, "voc", voc_start)
 
 
 def make_pcm(job):
@@ -795,6 +849,10 @@ FAMILIES = {
     "aiff": (93, make_aiff),
     "au": (83, make_au),
     "pcm": (82, make_pcm),
+    "caf": (60, make_caf),
+    "w64": (60, make_w64),
+    "voc": (60, make_voc),
+    "fits": (80, make_fits),
     "loop": (120, make_loop),
     "npy": (227, make_npy),
     "sparse": (150, make_sparse),

@@ -50,6 +50,20 @@ std::vector<unsigned char> wide_samples_behind_fields() {
   return data;
 }
 
+// Two blocks of 80-column text cards, padded with spaces, before binary
+// records: the padding agrees with itself a record later, so a first guess
+// may fall anywhere in it.
+std::vector<unsigned char> records_behind_text_cards() {
+  std::vector<unsigned char> data;
+  for (int card = 0; card < 12; ++card) {
+    std::string text = "KEY" + std::to_string(card) + "    = " + std::to_string(card * 37);
+    text.resize(80, ' ');
+    data.insert(data.end(), text.begin(), text.end());
+  }
+  data.resize(5760, ' ');
+  return joined(data, table_records(40, 600));
+}
+
 struct refinement_case {
   const char* name;
   std::vector<unsigned char> data;
@@ -89,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         // multiple of 4 rather than a byte before it.
         refinement_case{"zero_column_after_aligned_fields", wide_samples_behind_fields(), 4, 80, 88,
                         false},
+        refinement_case{"header_far_past_an_early_guess", records_behind_text_cards(), 40, 40,
+                        5760},
         // Too few records after the starts to learn their columns from.
         refinement_case{"too_few_records", joined(random_bytes(97, 1), table_records(32, 4)), 32,
                         90, 90}),
