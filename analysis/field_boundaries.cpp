@@ -97,6 +97,22 @@ bool mantissa_has_hole(std::span<const column_stats> columns, const number_span&
   return false;
 }
 
+// Packed records put a float anywhere, and the bytes before it read with
+// its top as a float of many digits: a float of short digits of either
+// width that starts within the first half of this one, in the same byte
+// order, is the field.
+bool short_float_shortly_after(const record_view& records, const number_span& at, std::size_t end) {
+  if (float_digits(records, at) <= short_digits) return false;
+  for (std::size_t d = 1; d <= at.size / 2; ++d)
+    for (const std::size_t size : {8, 4}) {
+      const number_span later{at.start + d, size, at.big_endian};
+      if (later.start + size <= end && reads_as_float(records, later) &&
+          float_digits(records, later) <= short_digits)
+        return true;
+    }
+  return false;
+}
+
 // Measurements, prices and samples as doubles keep to about eight binary
 // orders of magnitude or fewer.
 constexpr double widest_exponents = 3.5;
@@ -122,6 +138,7 @@ std::optional<field> float_at(const record_view& records, std::span<const column
     if (size == 8 && (exponent_entropy(records, at) > widest_exponents ||
                       halves_read_better(records, columns, at)))
       continue;
+    if (short_float_shortly_after(records, at, end)) continue;
     return field{start, size, float_type(size, big), field_role::none};
   }
   return std::nullopt;

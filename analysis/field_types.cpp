@@ -75,7 +75,17 @@ field_type signedness_of(const record_view& records, const field& f) {
     signed_low = std::min(signed_low, s);
     signed_high = std::max(signed_high, s);
   }
-  if (signed_low >= 0 || negative_values.size() < 3) return f.type;
+  if (signed_low >= 0) return f.type;
+  // Differences of the extremes as unsigned numbers cannot overflow.
+  const std::uint64_t signed_spread =
+      static_cast<std::uint64_t>(signed_high) - static_cast<std::uint64_t>(signed_low);
+  // Two negatives are a reading that dips below zero, not codes at the top
+  // of the range, when they lie no further from zero than the positives do
+  // and the readings keep to a quarter of the range.
+  if (negative_values.size() == 2 && signed_high > 0 && -signed_low <= signed_high &&
+      signed_spread < sign / 2)
+    return integer_type(f.size, big, true);
+  if (negative_values.size() < 3) return f.type;
   // A signal round zero moves in small steps read signed, and jumps
   // between the ends of the range read unsigned.
   if (signed_steps * 2 < unsigned_steps) return integer_type(f.size, big, true);
@@ -84,9 +94,6 @@ field_type signedness_of(const record_view& records, const field& f) {
   const std::uint64_t unsigned_gap = widest_gap(std::move(unsigned_order));
   if (unsigned_gap > (high - low) / 8 && unsigned_gap > 2 * widest_gap(std::move(signed_order)))
     return integer_type(f.size, big, true);
-  // Differences of the extremes as unsigned numbers cannot overflow.
-  const std::uint64_t signed_spread =
-      static_cast<std::uint64_t>(signed_high) - static_cast<std::uint64_t>(signed_low);
   return signed_spread < (high - low) / 4 ? integer_type(f.size, big, true) : f.type;
 }
 

@@ -682,10 +682,10 @@ def plan(maker, which):
             ("random", "bin", maker.random_bytes, 1)]
     extra = [("varied_struct", "bin", maker.varied_struct, 5), ("varied_npy", "npy", maker.varied_npy, 3),
              ("varied_dbf", "dbf", maker.varied_dbf, 2)]
-    return {"dev": dev, "held": held, "committed": dev + held, "extra": extra}[which]
+    return {"dev": dev, "held": held, "committed": dev + held, "extra": extra, "extra2": extra}[which]
 
 
-SEEDS = {"committed": 17_000, "dev": 1_000_000, "held": 9_000_000, "extra": 5_000_000}
+SEEDS = {"committed": 17_000, "dev": 1_000_000, "held": 9_000_000, "extra": 5_000_000, "extra2": 6_000_000}
 
 
 def main():

@@ -7,6 +7,8 @@
 #                                         its checksums go to held_out.tsv here
 #   make_fields_corpus.sh extra DIR [N]   more development files of varied
 #                                         content and layout (default 200)
+#   make_fields_corpus.sh extra2 DIR [N]  the same kinds at other seeds, to
+#                                         check what was tuned on extra
 #
 # Run by hand; CI uses the committed files and needs none of these tools.
 # Every true layout is read back from the generated file's own header or
@@ -26,8 +28,8 @@ case $set_name in
     mv "$here/files/manifest.tsv" "$here/manifest.tsv"
     rm "$here/files/sha256.tsv"
     ;;
-  dev | held | extra)
-    out=${2:?usage: make_fields_corpus.sh dev|held|extra DIR [COUNT]}
+  dev | held | extra | extra2)
+    out=${2:?usage: make_fields_corpus.sh dev|held|extra|extra2 DIR [COUNT]}
     case $set_name in dev) count=${3:-400} ;; held) count=${3:-300} ;; *) count=${3:-200} ;; esac
     rm -rf "$out"
     "$python" "$here/make_fields_corpus.py" "$set_name" "$out" "$count"

@@ -62,6 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
                       r.number(d.below(20000), 2);
                     },
                     "0:4:u32le:-,4:1:i8:-,5:2:u16le:-,7:2:u16le:-"},
+        // A reading that dips just below zero now and then shows only two
+        // negative values, as near zero as its positive ones: signed.
+        layout_case{
+            "reading_dipping_just_below_zero", 4,
+            [](records& r, draw& d, std::size_t) {
+              r.number(d.below(5000), 2);
+              r.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(d.below(40)) - 2), 1);
+              r.number(1 + d.below(5), 1);
+            },
+            "0:2:u16le:-,2:1:i8:-,3:1:u8:enum"},
         // No byte of a number steps evenly unless the number does: a
         // counter after a hash is a field of its own, not its top.
         layout_case{"counter_after_a_hash", 8,
