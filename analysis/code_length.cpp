@@ -248,13 +248,32 @@ double code_length_model::adaptive_bits(const std::uint32_t* counts) const {
   return bits;
 }
 
-double code_length_model::column_bits(const columns& counted, std::size_t column,
-                                      bool& predicted) const {
-  const std::uint32_t* counts = &counted.counts[column * stride];
-  const double foreseen = std::min(adaptive_bits(counts), adaptive_bits(counts + bands));
-  const double unforeseen = std::min(counted.plain[column], counted.shown[column]);
-  predicted = foreseen < unforeseen;
-  return 2.0 + std::min(foreseen, unforeseen);
+// Each column is coded its cheapest way: order 0, from the values it has
+// shown, by its change bands or by its value bands. Which way each column
+// takes is told by a Krichevsky-Trofimov estimate over the four, learnt
+// along the columns, so that a record of many columns coded alike pays
+// little for saying so (a table entry of many fields that repeat, a wide
+// row), and one of columns coded every way pays about two bits a column.
+double code_length_model::columns_bits(const columns& counted, std::size_t& predicted) const {
+  constexpr std::size_t ways = 4;
+  std::array<std::uint32_t, ways> taken{};
+  double bits = 0;
+  predicted = 0;
+  for (std::size_t c = 0; c < counted.length; ++c) {
+    const std::uint32_t* counts = &counted.counts[c * stride];
+    // Unforeseen first: a tie does not count a column as foreseen.
+    const std::array<double, ways> cost{counted.plain[c], counted.shown[c], adaptive_bits(counts),
+                                        adaptive_bits(counts + bands)};
+    const auto way =
+        static_cast<std::size_t>(std::min_element(cost.begin(), cost.end()) - cost.begin());
+    ++taken[way];
+    bits += cost[way];
+    predicted += way >= 2;
+  }
+  // log2 Gamma(n + ways/2) / Gamma(ways/2), less each way's count's estimate.
+  bits += pair_bits(static_cast<std::uint32_t>(counted.length + 1));
+  for (std::uint32_t k : taken) bits -= answer_bits(k);
+  return bits;
 }
 
 // Judging an end costs a pass over the columns: the number of ends is
@@ -304,11 +323,7 @@ record_code code_length_model::records_to_their_end(std::size_t length, std::siz
     code_shown_values(counted_, offset, first, end_at[k]);
     record_code code{length, offset,   length, plain_prefix_[n] - plain_prefix_[end_at[k]],
                      0,      end_at[k]};
-    for (std::size_t c = 0; c < length; ++c) {
-      bool predicted = false;
-      code.bits += column_bits(counted_, c, predicted);
-      code.predicted_columns += predicted;
-    }
+    code.bits += columns_bits(counted_, code.predicted_columns);
     if (k == 0 || code.bits < best.bits) best = code;
     if (k + 1 == ends) at_last = code;
   }
@@ -355,11 +370,7 @@ std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
     code_shown_values(merged, offset, first, last);
     record_code code{length, offset, lag, 0.0, 0, last};
     code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
-    for (std::size_t c = 0; c < length; ++c) {
-      bool predicted = false;
-      code.bits += column_bits(merged, c, predicted);
-      code.predicted_columns += predicted;
-    }
+    code.bits += columns_bits(merged, code.predicted_columns);
     codes.push_back(code);
   }
   return codes;

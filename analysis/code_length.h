@@ -34,9 +34,12 @@ struct record_code {
 //   records end may be part of the hypothesis, chosen among up to 16
 //   evenly spread points for the shortest code, log2 of their number paid;
 // - every later byte belongs to a column, its place in the record, and each
-//   column is coded one way, whichever is shortest, 2 bits saying which:
-//   byte by byte as above; by its change from the byte P before; by its
-//   value; or from the values it has shown before. A change or a value is
+//   column is coded one way, whichever is shortest: byte by byte as above;
+//   by its change from the byte P before; by its value; or from the values
+//   it has shown before. Which way each column takes is told in the order
+//   of the columns by a Krichevsky-Trofimov estimate over the four ways
+//   (about 2 bits a column when the ways are mixed, far less when most
+//   columns take the same one: many fields alike). A change or a value is
 //   told by its band (none, 1, 2-3, 4-7, ... up or down) through yes-or-no
 //   questions, each learnt with a Krichevsky-Trofimov estimate, so that a
 //   column pays for what it learns (about half a bit per doubling of its
@@ -106,7 +109,9 @@ class code_length_model {
   static constexpr std::size_t most_ends = 16;
   void code_shown_values(columns& counted, std::size_t offset, std::size_t begin, std::size_t end);
   double adaptive_bits(const std::uint32_t* counts) const;
-  double column_bits(const columns& counted, std::size_t column, bool& predicted) const;
+  // All the columns of `counted`, the ways they are coded told; `predicted`
+  // becomes the number foreseen from the byte a lag before.
+  double columns_bits(const columns& counted, std::size_t& predicted) const;
 
   std::span<const unsigned char> data_;
   bool whole_;

@@ -54,7 +54,7 @@ const corpus_case cases[] = {
     {"au_mono16.au", found::first, false},
     {"raw_stereo16.raw", found::first, true},
     {"bmp24_rose_101.bmp", found::first, true},
-    {"bmp24_wizard_37.bmp", found::top_three, false},
+    {"bmp24_wizard_37.bmp", found::first, false},
     {"bmp24_plasma_150.bmp", found::first, true},
     {"bmp32_logo_90.bmp", found::first, false},
     {"bmp4_granite_133.bmp", found::first, true},
