@@ -58,9 +58,9 @@ bool related(std::size_t a, std::size_t b) {
 }
 
 // The lengths the code length chooses among: the best of the order, its
-// divisors up to 32 and down to an eighth of it, its small multiples and
-// the divisors the scan lists (these no longer than `max_lag`), and any
-// related length the order lists.
+// divisors up to 32 and down to an eighth of it, its small multiples, the
+// divisors and the first four long multiples the scan lists (these no
+// longer than `max_lag`), and any related length the order lists.
 std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_lag>& order,
                                    const std::vector<std::size_t>& shortlist, std::size_t max_lag) {
   std::vector<std::size_t> family;
@@ -75,8 +75,18 @@ std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_la
     family.push_back(k * best);
   for (const ranked_lag& r : order)
     if (related(r.lag, best)) family.push_back(r.lag);
-  for (std::size_t lag : shortlist)
+  // The first few long lags the scan lists that are multiples of the best
+  // (a table entry of 8-byte fields, a row of pixels, past 4 times the
+  // best): more cost time on every smooth picture and rarely win.
+  std::size_t listed_multiples = 0;
+  for (std::size_t lag : shortlist) {
     if (lag < best && best % lag == 0 && lag <= max_lag) family.push_back(lag);
+    if (lag > smallest_parts && lag > best && lag % best == 0 && lag <= max_lag &&
+        listed_multiples < largest_multiple) {
+      family.push_back(lag);
+      ++listed_multiples;
+    }
+  }
   std::sort(family.begin(), family.end());
   family.erase(std::unique(family.begin(), family.end()), family.end());
   return family;
@@ -343,17 +353,6 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
           codes.push_back(model.records_of(r.lag, r.lag, offset));
       }
       break;
-    }
-    if (std::getenv("LR5_DEBUG")) {
-      std::fprintf(stderr, "shortlist:");
-      for (auto l : shortlist) std::fprintf(stderr, " %zu", l);
-      std::fprintf(stderr, "\norder:");
-      for (auto& r : order)
-        std::fprintf(stderr, " %zu(%d,%.3f)", r.lag, (int)r.kind, r.reading.strength);
-      std::fprintf(stderr, "\nlead %zu start %zu plain %.0f\ncodes:", lead, start,
-                   model.plain_bits());
-      for (auto& c : codes) std::fprintf(stderr, " %zu/%zu:%.0f", c.length, c.lag, c.bits);
-      std::fprintf(stderr, "\n");
     }
     const double guesses = std::log2(static_cast<double>(codes.size()));
     if (!codes.empty() && model.plain_bits() - codes.front().bits >= luck_bits + guesses) break;
