@@ -295,14 +295,34 @@ double code_length_model::adaptive_bits(const Count* counts) const {
   return bits;
 }
 
+// Each column is coded its cheapest way: order 0, from the values it has
+// shown, by its change bands or by its value bands. Which way each column
+// takes is told by a Krichevsky-Trofimov estimate over the four, learnt
+// along the columns, so that a record of many columns coded alike pays
+// little for saying so (a table entry of many fields that repeat, a wide
+// row), and one of columns coded every way pays about two bits a column.
 template <class Count>
-double code_length_model::column_bits(const columns<Count>& counted, std::size_t column,
-                                      double shown, bool& predicted) const {
-  const Count* counts = &counted.counts[column * stride];
-  const double foreseen = std::min(adaptive_bits(counts), adaptive_bits(counts + bands));
-  const double unforeseen = std::min(counted.plain[column], shown);
-  predicted = foreseen < unforeseen;
-  return 2.0 + std::min(foreseen, unforeseen);
+double code_length_model::columns_bits(const columns<Count>& counted, const shown_between& shown,
+                                       std::size_t length, std::size_t& predicted) const {
+  constexpr std::size_t ways = 4;
+  std::array<std::uint32_t, ways> taken{};
+  double bits = 0;
+  predicted = 0;
+  for (std::size_t c = 0; c < length; ++c) {
+    const Count* counts = &counted.counts[c * stride];
+    // Unforeseen first: a tie does not count a column as foreseen.
+    const std::array<double, ways> cost{counted.plain[c], shown.of(c), adaptive_bits(counts),
+                                        adaptive_bits(counts + bands)};
+    const auto way =
+        static_cast<std::size_t>(std::min_element(cost.begin(), cost.end()) - cost.begin());
+    ++taken[way];
+    bits += cost[way];
+    predicted += way >= 2;
+  }
+  // log2 Gamma(n + ways/2) / Gamma(ways/2), less each way's count's estimate.
+  bits += pair_bits(static_cast<std::uint32_t>(length + 1));
+  for (std::uint32_t k : taken) bits -= answer_bits(k);
+  return bits;
 }
 
 // Judging an end costs a pass over the columns: the number of ends is
@@ -364,11 +384,7 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
     const shown_between shown = code_shown_values(length, offset, first, end_at[k]);
     record_code code{length, offset,   length, plain_before(n) - plain_before(end_at[k]),
                      0,      end_at[k]};
-    for (std::size_t c = 0; c < length; ++c) {
-      bool predicted = false;
-      code.bits += column_bits(counted, c, shown.of(c), predicted);
-      code.predicted_columns += predicted;
-    }
+    code.bits += columns_bits(counted, shown, length, code.predicted_columns);
     if (k == 0 || code.bits < best.bits) best = code;
     if (k + 1 == ends) at_last = code;
   }
@@ -463,11 +479,7 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
     const shown_between shown = code_shown_values(length, offset, first, last);
     record_code code{length, offset, lag, 0.0, 0, last};
     code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
-    for (std::size_t c = 0; c < length; ++c) {
-      bool predicted = false;
-      code.bits += column_bits(merged, c, shown.of(c), predicted);
-      code.predicted_columns += predicted;
-    }
+    code.bits += columns_bits(merged, shown, length, code.predicted_columns);
     codes.push_back(code);
   }
   kept = {};

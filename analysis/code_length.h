@@ -34,9 +34,12 @@ struct record_code {
 //   records end may be part of the hypothesis, chosen among up to 16
 //   evenly spread points for the shortest code, log2 of their number paid;
 // - every later byte belongs to a column, its place in the record, and each
-//   column is coded one way, whichever is shortest, 2 bits saying which:
-//   byte by byte as above; by its change from the byte P before; by its
-//   value; or from the values it has shown before. A change or a value is
+//   column is coded one way, whichever is shortest: byte by byte as above;
+//   by its change from the byte P before; by its value; or from the values
+//   it has shown before. Which way each column takes is told in the order
+//   of the columns by a Krichevsky-Trofimov estimate over the four ways
+//   (about 2 bits a column when the ways are mixed, far less when most
+//   columns take the same one: many fields alike). A change or a value is
 //   told by its band (none, 1, 2-3, 4-7, ... up or down) through yes-or-no
 //   questions, each learnt with a Krichevsky-Trofimov estimate, so that a
 //   column pays for what it learns (about half a bit per doubling of its
@@ -150,9 +153,11 @@ class code_length_model {
                                   std::size_t end);
   template <class Count>
   double adaptive_bits(const Count* counts) const;
+  // The first `length` columns of `counted`, the ways they are coded told;
+  // `predicted` becomes the number foreseen from the byte a lag before.
   template <class Count>
-  double column_bits(const columns<Count>& counted, std::size_t column, double shown,
-                     bool& predicted) const;
+  double columns_bits(const columns<Count>& counted, const shown_between& shown, std::size_t length,
+                      std::size_t& predicted) const;
 
   std::span<const unsigned char> data_;
   bool whole_;

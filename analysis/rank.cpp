@@ -58,9 +58,9 @@ bool related(std::size_t a, std::size_t b) {
 }
 
 // The lengths the code length chooses among: the best of the order, its
-// divisors up to 32 and down to an eighth of it, its small multiples and
-// the divisors the scan lists (these no longer than `max_lag`), and any
-// related length the order lists.
+// divisors up to 32 and down to an eighth of it, its small multiples, the
+// divisors and the first four long multiples the scan lists (these no
+// longer than `max_lag`), and any related length the order lists.
 std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_lag>& order,
                                    const std::vector<std::size_t>& shortlist, std::size_t max_lag) {
   std::vector<std::size_t> family;
@@ -75,8 +75,18 @@ std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_la
     family.push_back(k * best);
   for (const ranked_lag& r : order)
     if (related(r.lag, best)) family.push_back(r.lag);
-  for (std::size_t lag : shortlist)
+  // The first few long lags the scan lists that are multiples of the best
+  // (a table entry of 8-byte fields, a row of pixels, past 4 times the
+  // best): more cost time on every smooth picture and rarely win.
+  std::size_t listed_multiples = 0;
+  for (std::size_t lag : shortlist) {
     if (lag < best && best % lag == 0 && lag <= max_lag) family.push_back(lag);
+    if (lag > smallest_parts && lag > best && lag % best == 0 && lag <= max_lag &&
+        listed_multiples < largest_multiple) {
+      family.push_back(lag);
+      ++listed_multiples;
+    }
+  }
   std::sort(family.begin(), family.end());
   family.erase(std::unique(family.begin(), family.end()), family.end());
   return family;
@@ -92,9 +102,9 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
                                   std::size_t first, std::size_t offset, std::size_t coded) {
   std::vector<std::pair<std::size_t, std::vector<std::size_t>>> codings;
   for (std::size_t lag : family) {
-    // Fewer records than this foresee too little, and show too little of
-    // their columns, to tell lengths apart (the first length is coded
-    // whatever its count).
+    // Fewer records than this foresee too little to tell lengths apart (the
+    // first length foresees its divisors whatever its count: a period
+    // longer than an eighth of the data).
     if (offset + (lag == first ? 2 : multiple_records) * lag > coded) continue;
     // A divisor is foreseen from the first length's lag, not its own next
     // record: that compares it with the first length fairly.
@@ -102,11 +112,13 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
     std::vector<std::size_t> lengths;
     for (std::size_t length : family) {
       if (length > lag || lag % length != 0) continue;
-      if (length != first && offset + multiple_records * length > coded) continue;
+      // Too few records show too little of their columns: a few chance
+      // repeats of text would pass for columns.
+      if (offset + multiple_records * length > coded) continue;
       lengths.push_back(length);
       model.expect_coding(length, lag, offset);
     }
-    codings.emplace_back(lag, std::move(lengths));
+    if (!lengths.empty()) codings.emplace_back(lag, std::move(lengths));
   }
   std::vector<record_code> best;
   for (const auto& [lag, lengths] : codings) {
@@ -297,17 +309,38 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     codes = cheapest(model, family, lead, start, coded);
     // Bytes with no column structure of their own, foreseen from a longer lag
     // (a grey picture's row above): that lag is the record.
-    for (record_code& code : codes)
-      if (code.length == 1) code.length = code.lag;
-    std::sort(codes.begin(), codes.end(), [](const record_code& a, const record_code& b) {
-      return a.bits != b.bits ? a.bits < b.bits : a.length < b.length;
-    });
-    std::vector<std::size_t> seen;
-    std::erase_if(codes, [&](const record_code& code) {
-      if (std::find(seen.begin(), seen.end(), code.length) != seen.end()) return true;
-      seen.push_back(code.length);
-      return false;
-    });
+    const auto shortest_first = [&] {
+      for (record_code& code : codes)
+        if (code.length == 1) code.length = code.lag;
+      std::sort(codes.begin(), codes.end(), [](const record_code& a, const record_code& b) {
+        return a.bits != b.bits ? a.bits < b.bits : a.length < b.length;
+      });
+      std::vector<std::size_t> seen;
+      std::erase_if(codes, [&](const record_code& code) {
+        if (std::find(seen.begin(), seen.end(), code.length) != seen.end()) return true;
+        seen.push_back(code.length);
+        return false;
+      });
+    };
+    shortest_first();
+    // A multiple of the lead coding shortest, its own parts are coded under
+    // the same lag: fifteen lines of text may code shorter than the five
+    // bytes that led, and the line is a part of the fifteen, not of the five.
+    if (!codes.empty() && codes.front().length > lead) {
+      const std::size_t chosen = codes.front().length;
+      std::vector<std::size_t> parts;
+      for (std::size_t part : family_of(chosen, order, shortlist, data.size() / guessed_records)) {
+        if (part > 1 && part < chosen && chosen % part == 0 &&
+            std::none_of(codes.begin(), codes.end(),
+                         [&](const record_code& code) { return code.length == part; }))
+          parts.push_back(part);
+      }
+      if (!parts.empty()) {
+        for (const record_code& code : model.records_foreseen(codes.front().lag, parts, start))
+          codes.push_back(code);
+        shortest_first();
+      }
+    }
     // The order's best length of another family (a picture's pixel beside its
     // padded row) stays where the order puts it; its coding only tells how
     // clear the family's lead is.
@@ -320,17 +353,6 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
           codes.push_back(model.records_of(r.lag, r.lag, offset));
       }
       break;
-    }
-    if (std::getenv("LR5_DEBUG")) {
-      std::fprintf(stderr, "shortlist:");
-      for (auto l : shortlist) std::fprintf(stderr, " %zu", l);
-      std::fprintf(stderr, "\norder:");
-      for (auto& r : order)
-        std::fprintf(stderr, " %zu(%d,%.3f)", r.lag, (int)r.kind, r.reading.strength);
-      std::fprintf(stderr, "\nlead %zu start %zu plain %.0f\ncodes:", lead, start,
-                   model.plain_bits());
-      for (auto& c : codes) std::fprintf(stderr, " %zu/%zu:%.0f", c.length, c.lag, c.bits);
-      std::fprintf(stderr, "\n");
     }
     const double guesses = std::log2(static_cast<double>(codes.size()));
     if (!codes.empty() && model.plain_bits() - codes.front().bits >= luck_bits + guesses) break;

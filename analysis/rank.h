@@ -67,7 +67,11 @@ struct length_ranking {
 // So a multiple wins only when its sub-records differ in their columns
 // (alternating record types), a divisor only when its columns merge without
 // loss; a one-byte coding, foreseeing from that lag, gives the lag (a grey
-// picture's row). Ties go to the shorter length. A best length of another
+// picture's row). Every length is judged on at least 8 of its records (a
+// period of the data may foresee its divisors from fewer). Where a multiple
+// of L codes shortest, its own divisors are coded under the same lag too
+// (fifteen lines of text after a 5-byte lead: the line is a part of the
+// fifteen, not of the five). Ties go to the shorter length. A best length of another
 // family (a pixel beside a padded row) keeps the first order's place; the
 // chosen length is followed by the length of another family when that codes
 // shorter, the order's first, the best coding of a
