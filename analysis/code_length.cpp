@@ -93,8 +93,9 @@ double naming_bits(std::size_t length) {
 
 }  // namespace
 
-code_length_model::code_length_model(std::span<const unsigned char> data, bool whole)
-    : data_(data), whole_(whole) {
+code_length_model::code_length_model(std::span<const unsigned char> data, bool whole,
+                                     worker_pool* workers)
+    : data_(data), whole_(whole), workers_(workers) {
   std::array<std::size_t, 256> counts{};
   for (unsigned char b : data) ++counts[b];
   const double n = static_cast<double>(data.size());
@@ -201,34 +202,92 @@ code_length_model::shown_between code_length_model::code_shown_values(std::size_
                                                                       std::size_t offset,
                                                                       std::size_t begin,
                                                                       std::size_t end) {
-  const auto sums_before = [&](std::size_t x) -> const shown_sums* {
-    const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
-      return s.length == length && s.offset == offset && s.before == x;
-    });
-    return found == shown_.end() ? nullptr : &*found;
+  if (!sums_before(length, offset, begin) || !sums_before(length, offset, end))
+    walk_wanted(length, offset, {begin, end});
+  return {sums_before(length, offset, begin)->sums.data(),
+          sums_before(length, offset, end)->sums.data()};
+}
+
+const code_length_model::shown_sums* code_length_model::sums_before(std::size_t length,
+                                                                    std::size_t offset,
+                                                                    std::size_t x) const {
+  const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
+    return s.length == length && s.offset == offset && s.before == x;
+  });
+  return found == shown_.end() ? nullptr : &*found;
+}
+
+void code_length_model::walk_wanted(std::size_t length, std::size_t offset,
+                                    std::vector<std::size_t> points) {
+  // One walk along each column serves every point it is wanted at, those
+  // expected included; every coding expected is walked with this one, so
+  // that the walks, independent of each other, share the workers.
+  struct walk {
+    std::size_t length;
+    std::size_t offset;
+    std::vector<std::size_t> points;
+    std::size_t first_sums = 0;
   };
-  if (!sums_before(begin) || !sums_before(end)) {
-    // One walk along each column serves every point it is wanted at, those
-    // expected included.
-    std::vector<std::size_t> points{begin, end};
-    for (const shown_point& p : expected_)
-      if (p.length == length && p.offset == offset) points.push_back(p.before);
-    std::sort(points.begin(), points.end());
-    points.erase(std::unique(points.begin(), points.end()), points.end());
-    std::erase_if(points, [&](std::size_t x) { return sums_before(x) != nullptr; });
-    walk_columns(length, offset, points);
+  std::vector<walk> walks{{length, offset, std::move(points)}};
+  for (const shown_point& p : expected_) {
+    const auto same = std::find_if(walks.begin(), walks.end(), [&](const walk& w) {
+      return w.length == p.length && w.offset == p.offset;
+    });
+    if (same == walks.end())
+      walks.push_back({p.length, p.offset, {p.before}});
+    else
+      same->points.push_back(p.before);
   }
-  return {sums_before(begin)->sums.data(), sums_before(end)->sums.data()};
+  std::erase_if(walks, [&](walk& w) {
+    std::sort(w.points.begin(), w.points.end());
+    w.points.erase(std::unique(w.points.begin(), w.points.end()), w.points.end());
+    std::erase_if(w.points,
+                  [&](std::size_t x) { return sums_before(w.length, w.offset, x) != nullptr; });
+    return w.points.empty();
+  });
+  // The sums are all in place before any worker writes to them.
+  for (walk& w : walks) {
+    w.first_sums = shown_.size();
+    for (std::size_t x : w.points)
+      shown_.push_back({w.length, w.offset, x, std::vector<float>(w.length, 0)});
+  }
+  // Each walk's columns in as many parts as there are workers, each part's
+  // sums its own.
+  const std::size_t workers = workers_ ? workers_->workers() : 1;
+  if (column_values_.size() < workers) column_values_.resize(workers);
+  struct part {
+    const walk* walked;
+    std::size_t begin;
+    std::size_t end;
+  };
+  std::vector<part> parts;
+  for (const walk& w : walks) {
+    const std::size_t pairs = (w.length + walked_together - 1) / walked_together;
+    const std::size_t cuts = std::min(workers, pairs);
+    for (std::size_t k = 0; k < cuts; ++k)
+      parts.push_back({&w, std::min(w.length, pairs * k / cuts * walked_together),
+                       std::min(w.length, pairs * (k + 1) / cuts * walked_together)});
+  }
+  const auto walk_part = [&](std::size_t i, std::size_t worker) {
+    const part& p = parts[i];
+    walk_columns(p.walked->length, p.walked->offset, p.walked->points, p.begin, p.end,
+                 p.walked->first_sums, column_values_[worker]);
+  };
+  if (workers_)
+    workers_->run(parts.size(), walk_part);
+  else
+    for (std::size_t i = 0; i < parts.size(); ++i) walk_part(i, 0);
 }
 
 void code_length_model::walk_columns(std::size_t length, std::size_t offset,
-                                     const std::vector<std::size_t>& points) {
-  const std::size_t first = shown_.size();
-  for (std::size_t x : points) shown_.push_back({length, offset, x, std::vector<float>(length, 0)});
+                                     const std::vector<std::size_t>& points,
+                                     std::size_t first_column, std::size_t end_column,
+                                     std::size_t first_sums,
+                                     std::array<group_counts, walked_together>& values) {
   // Two columns at a time, each with counts of its own: their sums do not
   // wait on each other.
-  for (std::size_t c = 0; c < length; c += walked_together) {
-    const std::size_t walked = std::min(walked_together, length - c);
+  for (std::size_t c = first_column; c < end_column; c += walked_together) {
+    const std::size_t walked = std::min(walked_together, end_column - c);
     std::array<shown_walk, walked_together> walks{};
     std::array<bool, walked_together> started{};
     for (std::size_t k = 0; k < points.size(); ++k) {
@@ -240,14 +299,14 @@ void code_length_model::walk_columns(std::size_t length, std::size_t offset,
         if (last == no_byte) continue;
         if (!started[w]) {
           // Column c is the bytes at c mod the length: its first from `offset`.
-          walks[w] = start_walk(offset + (last - offset) % length, column_values_[w]);
+          walks[w] = start_walk(offset + (last - offset) % length, values[w]);
           started[w] = true;
         }
         stops[w] = last + 1;
       }
       walk_shown(walks[0], stops[0], walks[1], stops[1], length);
       for (std::size_t w = 0; w < walked; ++w)
-        if (stops[w] != 0) shown_[first + k].sums[c + w] = static_cast<float>(walks[w].bits);
+        if (stops[w] != 0) shown_[first_sums + k].sums[c + w] = static_cast<float>(walks[w].bits);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "analysis/record_start.h"
 #include "analysis/shortlist.h"
 #include "analysis/start_refinement.h"
+#include "analysis/worker_pool.h"
 #include "viewer/view_state.h"
 
 namespace recpeek {
@@ -219,7 +221,22 @@ std::size_t record_start_for(std::span<const unsigned char> data, std::size_t le
 
 namespace {
 
+// Below this many bytes the codings take less time than starting threads.
+constexpr std::size_t shared_bytes = 16384;
+// The codings' walks come a dozen at a time: more threads mostly wait.
+constexpr std::size_t most_threads = 4;
+
+std::size_t helpers_for(std::size_t bytes, const ranking_options& options) {
+  std::size_t threads = options.threads;
+  if (threads == 0)
+    threads = bytes < shared_bytes
+                  ? 1
+                  : std::min<std::size_t>(std::thread::hardware_concurrency(), most_threads);
+  return threads > 1 ? threads - 1 : 0;
+}
+
 length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
+                      const ranking_options& options,
                       std::array<double, confidence_features>* evidence_of_best) {
   length_ranking ranking;
   if (data.size() < 2) {
@@ -234,6 +251,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     ranking.verdict = ranking_verdict::too_little;
     return ranking;
   }
+  // Started first, the threads are ready by the time the codings want them.
+  worker_pool workers(helpers_for(data.size(), options));
   const std::size_t max_lag = data.size() / 3;
   const lag_profile profile = scan_lags(data, max_lag);
   const chance_levels chance = chance_in(data, profile, max_lag);
@@ -276,7 +295,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
         std::none_of(order.begin(), order.end(), [&](const ranked_lag& r) { return r.lag == lag; }))
       order.insert(order.begin() + 1, {lag, agreement_kind::equal, {}});
   }
-  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT), &workers);
   // Each length's start is found once, however many times it is listed.
   std::map<std::size_t, std::size_t> starts;
   const auto start_of = [&](std::size_t lag) {
@@ -411,12 +430,17 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
 }  // namespace
 
 length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count) {
-  return ranked(data, count, nullptr);
+  return ranked(data, count, {}, nullptr);
+}
+
+length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count,
+                                   const ranking_options& options) {
+  return ranked(data, count, options, nullptr);
 }
 
 std::array<double, confidence_features> best_length_evidence(std::span<const unsigned char> data) {
   std::array<double, confidence_features> evidence{};
-  ranked(data, 1, &evidence);
+  ranked(data, 1, {}, &evidence);
   return evidence;
 }
 
