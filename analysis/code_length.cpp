@@ -273,10 +273,7 @@ void code_length_model::walk_wanted(std::size_t length, std::size_t offset,
     walk_columns(p.walked->length, p.walked->offset, p.walked->points, p.begin, p.end,
                  p.walked->first_sums, column_values_[worker]);
   };
-  if (workers_)
-    workers_->run(parts.size(), walk_part);
-  else
-    for (std::size_t i = 0; i < parts.size(); ++i) walk_part(i, 0);
+  run_tasks(workers_, parts.size(), walk_part);
 }
 
 void code_length_model::walk_columns(std::size_t length, std::size_t offset,
@@ -364,6 +361,39 @@ double code_length_model::column_bits(const columns<Count>& counted, std::size_t
   return 2.0 + std::min(foreseen, unforeseen);
 }
 
+template <class Count>
+void code_length_model::add_columns_bits(const columns<Count>& counted, const shown_between& shown,
+                                         record_code& code) {
+  const std::size_t length = counted.length;
+  const std::size_t workers = workers_ ? workers_->workers() : 1;
+  const std::size_t parts = std::min(workers, length / columns_per_part);
+  if (parts < 2) {
+    for (std::size_t c = 0; c < length; ++c) {
+      bool predicted = false;
+      code.bits += column_bits(counted, c, shown.of(c), predicted);
+      code.predicted_columns += predicted;
+    }
+    return;
+  }
+  // Each column's bits found by whichever worker, then summed in the
+  // columns' order, as above.
+  std::vector<double>& bits = column_bits_;
+  std::vector<unsigned char>& predicted = column_predicted_;
+  bits.resize(length);
+  predicted.resize(length);
+  run_tasks(workers_, parts, [&](std::size_t part, std::size_t) {
+    for (std::size_t c = length * part / parts; c < length * (part + 1) / parts; ++c) {
+      bool foreseen = false;
+      bits[c] = column_bits(counted, c, shown.of(c), foreseen);
+      predicted[c] = foreseen;
+    }
+  });
+  for (std::size_t c = 0; c < length; ++c) {
+    code.bits += bits[c];
+    code.predicted_columns += predicted[c];
+  }
+}
+
 // Judging an end costs a pass over the columns: the number of ends is
 // bounded so that the passes cost less than counting the bytes.
 std::size_t code_length_model::end_choices(std::size_t records, std::size_t bytes,
@@ -423,11 +453,7 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
     const shown_between shown = code_shown_values(length, offset, first, end_at[k]);
     record_code code{length, offset,   length, plain_before(n) - plain_before(end_at[k]),
                      0,      end_at[k]};
-    for (std::size_t c = 0; c < length; ++c) {
-      bool predicted = false;
-      code.bits += column_bits(counted, c, shown.of(c), predicted);
-      code.predicted_columns += predicted;
-    }
+    add_columns_bits(counted, shown, code);
     if (k == 0 || code.bits < best.bits) best = code;
     if (k + 1 == ends) at_last = code;
   }
@@ -522,11 +548,7 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
     const shown_between shown = code_shown_values(length, offset, first, last);
     record_code code{length, offset, lag, 0.0, 0, last};
     code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
-    for (std::size_t c = 0; c < length; ++c) {
-      bool predicted = false;
-      code.bits += column_bits(merged, c, shown.of(c), predicted);
-      code.predicted_columns += predicted;
-    }
+    add_columns_bits(merged, shown, code);
     codes.push_back(code);
   }
   kept = {};

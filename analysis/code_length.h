@@ -156,6 +156,14 @@ class code_length_model {
   template <class Count>
   double column_bits(const columns<Count>& counted, std::size_t column, double shown,
                      bool& predicted) const;
+  // Adds the bits of every column of `counted` to `code`, and counts those
+  // foreseen; long records' columns are shared among the workers.
+  template <class Count>
+  void add_columns_bits(const columns<Count>& counted, const shown_between& shown,
+                        record_code& code);
+  static constexpr std::size_t columns_per_part = 1024;
+  std::vector<double> column_bits_;              // by column, as the workers find them
+  std::vector<unsigned char> column_predicted_;  // the same
 
   std::span<const unsigned char> data_;
   bool whole_;

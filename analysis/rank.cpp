@@ -254,7 +254,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // Started first, the threads are ready by the time the codings want them.
   worker_pool workers(helpers_for(data.size(), options));
   const std::size_t max_lag = data.size() / 3;
-  const lag_profile profile = scan_lags(data, max_lag);
+  const lag_profile profile = scan_lags(data, max_lag, &workers);
   const chance_levels chance = chance_in(data, profile, max_lag);
 
   evidence_memo evidence(data, chance);

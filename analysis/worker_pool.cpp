@@ -61,4 +61,12 @@ void worker_pool::take_tasks(std::size_t worker) {
   }
 }
 
+void run_tasks(worker_pool* workers, std::size_t tasks, const worker_pool::task_function& task) {
+  if (workers) {
+    workers->run(tasks, task);
+    return;
+  }
+  for (std::size_t i = 0; i < tasks; ++i) task(i, 0);
+}
+
 }  // namespace recpeek

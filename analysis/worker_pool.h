@@ -48,4 +48,7 @@ class worker_pool {
   std::vector<std::thread> helpers_;  // last: they start once the rest is set
 };
 
+// The tasks on `workers`, or in order on the caller's thread without them.
+void run_tasks(worker_pool* workers, std::size_t tasks, const worker_pool::task_function& task);
+
 }  // namespace recpeek
