@@ -141,6 +141,10 @@ class evidence_memo {
       measure_columns(data_, chance_, found->second);
     return found->second;
   }
+  const lag_evidence* known(std::size_t lag) const {
+    const auto found = measured_.find(lag);
+    return found == measured_.end() ? nullptr : &found->second;
+  }
 
  private:
   std::span<const unsigned char> data_;
@@ -401,6 +405,27 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   for (const ranked_lag& r : order) list(r.lag);
   ranking.verdict = ranking_verdict::found;
   listed.resize(std::min(listed.size(), count));
+  // The lengths related to none listed before them (nor placed at the
+  // lead's start) find starts of their own below: those are found first,
+  // side by side, each from the data alone.
+  std::vector<std::size_t> own_starts;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const std::size_t lag = listed[i].first;
+    const bool own =
+        i == 0 ? lag != lead
+               : !(related(lag, lead) && start + lag <= data.size()) &&
+                     std::none_of(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(i),
+                                  [&](const auto& l) { return related(lag, l.first); });
+    if (own && !starts.contains(lag)) own_starts.push_back(lag);
+  }
+  std::vector<std::size_t> found_starts(own_starts.size());
+  run_tasks(&workers, own_starts.size(), [&](std::size_t i, std::size_t) {
+    const lag_evidence* known = evidence.known(own_starts[i]);
+    found_starts[i] = place_records(data, own_starts[i],
+                                    known ? *known : measure_lag(data, own_starts[i], chance));
+  });
+  for (std::size_t i = 0; i < own_starts.size(); ++i)
+    starts.emplace(own_starts[i], found_starts[i]);
   for (const auto& entry : listed) {
     const std::size_t lag = entry.first;
     // A multiple or a divisor of a length already placed reads the same
