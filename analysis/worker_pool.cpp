@@ -1,10 +1,20 @@
 #include "analysis/worker_pool.h"
 
+#include <system_error>
+
 namespace recpeek {
 
 worker_pool::worker_pool(std::size_t helpers) {
   helpers_.reserve(helpers);
-  for (std::size_t w = 1; w <= helpers; ++w) helpers_.emplace_back([this, w] { serve(w); });
+  for (std::size_t w = 1; w <= helpers; ++w) {
+    // A thread the system will not start leaves the work to fewer: the
+    // answers are the same.
+    try {
+      helpers_.emplace_back([this, w] { serve(w); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 worker_pool::~worker_pool() {
