@@ -36,7 +36,6 @@ void worker_pool::run(std::size_t tasks, const task_function& task) {
     task_ = &task;
     tasks_ = tasks;
     next_task_.store(0, std::memory_order_relaxed);
-    helpers_busy_ = helpers_.size();
     ++batch_;
   }
   batch_started_.notify_all();
@@ -54,6 +53,10 @@ void worker_pool::serve(std::size_t worker) {
       batch_started_.wait(lock, [&] { return stopping_ || batch_ != served; });
       if (stopping_) return;
       served = batch_;
+      // Woken after the others took every task, a helper has none to wait
+      // for: the batch ends without it.
+      if (next_task_.load(std::memory_order_relaxed) >= tasks_) continue;
+      ++helpers_busy_;
     }
     take_tasks(worker);
     const std::lock_guard lock(mutex_);
@@ -62,7 +65,8 @@ void worker_pool::serve(std::size_t worker) {
 }
 
 // The batch's task and count were set under the lock that every helper took
-// before coming here, so they are read without it.
+// before coming here, and stay until the last helper in the batch is done,
+// so they are read without it.
 void worker_pool::take_tasks(std::size_t worker) {
   for (;;) {
     const std::size_t i = next_task_.fetch_add(1, std::memory_order_relaxed);

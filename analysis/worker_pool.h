@@ -42,7 +42,7 @@ class worker_pool {
   const task_function* task_ = nullptr;
   std::size_t tasks_ = 0;
   std::atomic<std::size_t> next_task_{0};
-  std::size_t helpers_busy_ = 0;
+  std::size_t helpers_busy_ = 0;  // those that joined the batch running
   std::uint64_t batch_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> helpers_;  // last: they start once the rest is set
