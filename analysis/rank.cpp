@@ -293,15 +293,25 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // The lag the code length prefers among those the scan lists is tried
   // beside the order's best: of its family, it is judged with it; of
   // another, it is the first other candidate.
-  if (!fell_back && data.size() >= small_data) {
-    const std::size_t lag = shortest_coded_lag(data, shortlist, second_opinion_bytes);
-    if (lag &&
-        std::none_of(order.begin(), order.end(), [&](const ranked_lag& r) { return r.lag == lag; }))
-      order.insert(order.begin() + 1, {lag, agreement_kind::equal, {}});
-  }
+  // The lead's start, needed first below, is found beside the second
+  // opinion: each is the data's alone.
+  const std::size_t first_lead = order.front().lag;
+  const lag_evidence& first_lead_evidence = evidence(first_lead, false);
+  const bool second_opinion = !fell_back && data.size() >= small_data;
+  std::size_t first_lead_start = 0;
+  std::size_t second_lag = 0;
+  run_tasks(&workers, second_opinion ? 2 : 1, [&](std::size_t task, std::size_t) {
+    if (task == 0)
+      first_lead_start = place_records(data, first_lead, first_lead_evidence);
+    else
+      second_lag = shortest_coded_lag(data, shortlist, second_opinion_bytes);
+  });
+  if (second_lag && std::none_of(order.begin(), order.end(),
+                                 [&](const ranked_lag& r) { return r.lag == second_lag; }))
+    order.insert(order.begin() + 1, {second_lag, agreement_kind::equal, {}});
   code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT), &workers);
   // Each length's start is found once, however many times it is listed.
-  std::map<std::size_t, std::size_t> starts;
+  std::map<std::size_t, std::size_t> starts{{first_lead, first_lead_start}};
   const auto start_of = [&](std::size_t lag) {
     const auto known = starts.find(lag);
     if (known != starts.end()) return known->second;
