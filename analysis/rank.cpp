@@ -141,6 +141,23 @@ class evidence_memo {
       measure_columns(data_, chance_, found->second);
     return found->second;
   }
+  // Measures the lags not measured yet, their columns too, side by side:
+  // each lag's evidence is the data's alone.
+  void measure_all(const std::vector<std::size_t>& lags, std::size_t max_lag,
+                   worker_pool& workers) {
+    std::vector<std::size_t> unmeasured;
+    for (std::size_t lag : lags)
+      if (lag != 0 && lag <= max_lag && !measured_.contains(lag) &&
+          std::find(unmeasured.begin(), unmeasured.end(), lag) == unmeasured.end())
+        unmeasured.push_back(lag);
+    std::vector<lag_evidence> found(unmeasured.size());
+    workers.run(unmeasured.size(), [&](std::size_t i, std::size_t) {
+      found[i] = measure_lag(data_, unmeasured[i], chance_);
+      measure_columns(data_, chance_, found[i]);
+    });
+    for (std::size_t i = 0; i < unmeasured.size(); ++i)
+      measured_.emplace(unmeasured[i], std::move(found[i]));
+  }
   const lag_evidence* known(std::size_t lag) const {
     const auto found = measured_.find(lag);
     return found == measured_.end() ? nullptr : &found->second;
@@ -275,6 +292,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     return lost;
   };
   const std::vector<std::size_t> shortlist = shortlist_lags(profile, chance);
+  // The order weighs every listed lag, columns and all.
+  evidence.measure_all(shortlist, max_lag, workers);
   std::vector<ranked_lag> order = order_candidates(shortlist, source, fold, max_lag, ordered);
   // Where no lag stands out to the scan, or the scan's best explains
   // nothing, the code length may still see columns (samples whose values
