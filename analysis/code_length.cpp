@@ -93,8 +93,9 @@ double naming_bits(std::size_t length) {
 
 }  // namespace
 
-code_length_model::code_length_model(std::span<const unsigned char> data, bool whole)
-    : data_(data), whole_(whole) {
+code_length_model::code_length_model(std::span<const unsigned char> data, bool whole,
+                                     worker_pool* workers)
+    : data_(data), whole_(whole), workers_(workers) {
   std::array<std::size_t, 256> counts{};
   for (unsigned char b : data) ++counts[b];
   const double n = static_cast<double>(data.size());
@@ -201,34 +202,89 @@ code_length_model::shown_between code_length_model::code_shown_values(std::size_
                                                                       std::size_t offset,
                                                                       std::size_t begin,
                                                                       std::size_t end) {
-  const auto sums_before = [&](std::size_t x) -> const shown_sums* {
-    const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
-      return s.length == length && s.offset == offset && s.before == x;
-    });
-    return found == shown_.end() ? nullptr : &*found;
+  if (!sums_before(length, offset, begin) || !sums_before(length, offset, end))
+    walk_wanted(length, offset, {begin, end});
+  return {sums_before(length, offset, begin)->sums.data(),
+          sums_before(length, offset, end)->sums.data()};
+}
+
+const code_length_model::shown_sums* code_length_model::sums_before(std::size_t length,
+                                                                    std::size_t offset,
+                                                                    std::size_t x) const {
+  const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const shown_sums& s) {
+    return s.length == length && s.offset == offset && s.before == x;
+  });
+  return found == shown_.end() ? nullptr : &*found;
+}
+
+void code_length_model::walk_wanted(std::size_t length, std::size_t offset,
+                                    std::vector<std::size_t> points) {
+  // One walk along each column serves every point it is wanted at, those
+  // expected included; every coding expected is walked with this one, so
+  // that the walks, independent of each other, share the workers.
+  struct walk {
+    std::size_t length;
+    std::size_t offset;
+    std::vector<std::size_t> points;
+    std::size_t first_sums = 0;
   };
-  if (!sums_before(begin) || !sums_before(end)) {
-    // One walk along each column serves every point it is wanted at, those
-    // expected included.
-    std::vector<std::size_t> points{begin, end};
-    for (const shown_point& p : expected_)
-      if (p.length == length && p.offset == offset) points.push_back(p.before);
-    std::sort(points.begin(), points.end());
-    points.erase(std::unique(points.begin(), points.end()), points.end());
-    std::erase_if(points, [&](std::size_t x) { return sums_before(x) != nullptr; });
-    walk_columns(length, offset, points);
+  std::vector<walk> walks{{length, offset, std::move(points)}};
+  for (const shown_point& p : expected_) {
+    const auto same = std::find_if(walks.begin(), walks.end(), [&](const walk& w) {
+      return w.length == p.length && w.offset == p.offset;
+    });
+    if (same == walks.end())
+      walks.push_back({p.length, p.offset, {p.before}});
+    else
+      same->points.push_back(p.before);
   }
-  return {sums_before(begin)->sums.data(), sums_before(end)->sums.data()};
+  std::erase_if(walks, [&](walk& w) {
+    std::sort(w.points.begin(), w.points.end());
+    w.points.erase(std::unique(w.points.begin(), w.points.end()), w.points.end());
+    std::erase_if(w.points,
+                  [&](std::size_t x) { return sums_before(w.length, w.offset, x) != nullptr; });
+    return w.points.empty();
+  });
+  // The sums are all in place before any worker writes to them.
+  for (walk& w : walks) {
+    w.first_sums = shown_.size();
+    for (std::size_t x : w.points)
+      shown_.push_back({w.length, w.offset, x, std::vector<float>(w.length, 0)});
+  }
+  // Each walk's columns in as many parts as there are workers, each part's
+  // sums its own.
+  const std::size_t workers = workers_ ? workers_->workers() : 1;
+  if (column_values_.size() < workers) column_values_.resize(workers);
+  struct part {
+    const walk* walked;
+    std::size_t begin;
+    std::size_t end;
+  };
+  std::vector<part> parts;
+  for (const walk& w : walks) {
+    const std::size_t pairs = (w.length + walked_together - 1) / walked_together;
+    const std::size_t cuts = std::min(workers, pairs);
+    for (std::size_t k = 0; k < cuts; ++k)
+      parts.push_back({&w, std::min(w.length, pairs * k / cuts * walked_together),
+                       std::min(w.length, pairs * (k + 1) / cuts * walked_together)});
+  }
+  const auto walk_part = [&](std::size_t i, std::size_t worker) {
+    const part& p = parts[i];
+    walk_columns(p.walked->length, p.walked->offset, p.walked->points, p.begin, p.end,
+                 p.walked->first_sums, column_values_[worker]);
+  };
+  run_tasks(workers_, parts.size(), walk_part);
 }
 
 void code_length_model::walk_columns(std::size_t length, std::size_t offset,
-                                     const std::vector<std::size_t>& points) {
-  const std::size_t first = shown_.size();
-  for (std::size_t x : points) shown_.push_back({length, offset, x, std::vector<float>(length, 0)});
+                                     const std::vector<std::size_t>& points,
+                                     std::size_t first_column, std::size_t end_column,
+                                     std::size_t first_sums,
+                                     std::array<group_counts, walked_together>& values) {
   // Two columns at a time, each with counts of its own: their sums do not
   // wait on each other.
-  for (std::size_t c = 0; c < length; c += walked_together) {
-    const std::size_t walked = std::min(walked_together, length - c);
+  for (std::size_t c = first_column; c < end_column; c += walked_together) {
+    const std::size_t walked = std::min(walked_together, end_column - c);
     std::array<shown_walk, walked_together> walks{};
     std::array<bool, walked_together> started{};
     for (std::size_t k = 0; k < points.size(); ++k) {
@@ -240,14 +296,14 @@ void code_length_model::walk_columns(std::size_t length, std::size_t offset,
         if (last == no_byte) continue;
         if (!started[w]) {
           // Column c is the bytes at c mod the length: its first from `offset`.
-          walks[w] = start_walk(offset + (last - offset) % length, column_values_[w]);
+          walks[w] = start_walk(offset + (last - offset) % length, values[w]);
           started[w] = true;
         }
         stops[w] = last + 1;
       }
       walk_shown(walks[0], stops[0], walks[1], stops[1], length);
       for (std::size_t w = 0; w < walked; ++w)
-        if (stops[w] != 0) shown_[first + k].sums[c + w] = static_cast<float>(walks[w].bits);
+        if (stops[w] != 0) shown_[first_sums + k].sums[c + w] = static_cast<float>(walks[w].bits);
     }
   }
 }
@@ -296,33 +352,52 @@ double code_length_model::adaptive_bits(const Count* counts) const {
 }
 
 // Each column is coded its cheapest way: order 0, from the values it has
-// shown, by its change bands or by its value bands. Which way each column
-// takes is told by a Krichevsky-Trofimov estimate over the four, learnt
-// along the columns, so that a record of many columns coded alike pays
-// little for saying so (a table entry of many fields that repeat, a wide
-// row), and one of columns coded every way pays about two bits a column.
+// shown, by its change bands or by its value bands.
 template <class Count>
-double code_length_model::columns_bits(const columns<Count>& counted, const shown_between& shown,
-                                       std::size_t length, std::size_t& predicted) const {
-  constexpr std::size_t ways = 4;
+code_length_model::column_way code_length_model::cheapest_way(const columns<Count>& counted,
+                                                              std::size_t column,
+                                                              double shown) const {
+  const Count* counts = &counted.counts[column * stride];
+  // Unforeseen first: a tie does not count a column as foreseen.
+  const std::array<double, ways> cost{counted.plain[column], shown, adaptive_bits(counts),
+                                      adaptive_bits(counts + bands)};
+  const auto way = std::min_element(cost.begin(), cost.end());
+  return {*way, static_cast<unsigned char>(way - cost.begin())};
+}
+
+// Which way each column takes is told by a Krichevsky-Trofimov estimate
+// over the four, learnt along the columns, so that a record of many columns
+// coded alike pays little for saying so (a table entry of many fields that
+// repeat, a wide row), and one of columns coded every way pays about two
+// bits a column. Long records' columns are shared among the workers, and
+// their bits summed in the columns' order whoever found them.
+template <class Count>
+void code_length_model::add_columns_bits(const columns<Count>& counted, const shown_between& shown,
+                                         record_code& code) {
+  const std::size_t length = counted.length;
+  const std::size_t workers = workers_ ? workers_->workers() : 1;
+  const std::size_t parts = std::min(workers, length / columns_per_part);
+  std::vector<column_way>& found = column_ways_;
+  found.resize(length);
+  if (parts < 2) {
+    for (std::size_t c = 0; c < length; ++c) found[c] = cheapest_way(counted, c, shown.of(c));
+  } else {
+    run_tasks(workers_, parts, [&](std::size_t part, std::size_t) {
+      for (std::size_t c = length * part / parts; c < length * (part + 1) / parts; ++c)
+        found[c] = cheapest_way(counted, c, shown.of(c));
+    });
+  }
   std::array<std::uint32_t, ways> taken{};
   double bits = 0;
-  predicted = 0;
-  for (std::size_t c = 0; c < length; ++c) {
-    const Count* counts = &counted.counts[c * stride];
-    // Unforeseen first: a tie does not count a column as foreseen.
-    const std::array<double, ways> cost{counted.plain[c], shown.of(c), adaptive_bits(counts),
-                                        adaptive_bits(counts + bands)};
-    const auto way =
-        static_cast<std::size_t>(std::min_element(cost.begin(), cost.end()) - cost.begin());
-    ++taken[way];
-    bits += cost[way];
-    predicted += way >= 2;
+  for (const column_way& column : found) {
+    ++taken[column.way];
+    bits += column.bits;
+    code.predicted_columns += column.way >= 2;
   }
   // log2 Gamma(n + ways/2) / Gamma(ways/2), less each way's count's estimate.
   bits += pair_bits(static_cast<std::uint32_t>(length + 1));
   for (std::uint32_t k : taken) bits -= answer_bits(k);
-  return bits;
+  code.bits += bits;
 }
 
 // Judging an end costs a pass over the columns: the number of ends is
@@ -384,7 +459,7 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
     const shown_between shown = code_shown_values(length, offset, first, end_at[k]);
     record_code code{length, offset,   length, plain_before(n) - plain_before(end_at[k]),
                      0,      end_at[k]};
-    code.bits += columns_bits(counted, shown, length, code.predicted_columns);
+    add_columns_bits(counted, shown, code);
     if (k == 0 || code.bits < best.bits) best = code;
     if (k + 1 == ends) at_last = code;
   }
@@ -479,7 +554,7 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
     const shown_between shown = code_shown_values(length, offset, first, last);
     record_code code{length, offset, lag, 0.0, 0, last};
     code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
-    code.bits += columns_bits(merged, shown, length, code.predicted_columns);
+    add_columns_bits(merged, shown, code);
     codes.push_back(code);
   }
   kept = {};

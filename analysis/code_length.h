@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/group_counts.h"
+#include "analysis/worker_pool.h"
 
 namespace recpeek {
 
@@ -57,8 +58,10 @@ struct record_code {
 // only when they change alike.
 class code_length_model {
  public:
-  // `whole`: the data is a whole file, not its first part.
-  code_length_model(std::span<const unsigned char> data, bool whole);
+  // `whole`: the data is a whole file, not its first part. With `workers`,
+  // the columns' walks are shared among them (the same codes either way).
+  code_length_model(std::span<const unsigned char> data, bool whole,
+                    worker_pool* workers = nullptr);
 
   // The data coded byte by byte, order 0.
   double plain_bits() const { return plain_bits_; }
@@ -153,11 +156,22 @@ class code_length_model {
                                   std::size_t end);
   template <class Count>
   double adaptive_bits(const Count* counts) const;
-  // The first `length` columns of `counted`, the ways they are coded told;
-  // `predicted` becomes the number foreseen from the byte a lag before.
+  // A column's cheapest coding: its bits and which of the `ways` it is
+  // (0 order 0, 1 the values shown, 2 change bands, 3 value bands).
+  static constexpr std::size_t ways = 4;
+  struct column_way {
+    double bits;
+    unsigned char way;
+  };
   template <class Count>
-  double columns_bits(const columns<Count>& counted, const shown_between& shown, std::size_t length,
-                      std::size_t& predicted) const;
+  column_way cheapest_way(const columns<Count>& counted, std::size_t column, double shown) const;
+  // Adds the bits of every column of `counted`, the ways they take told, to
+  // `code`, and counts those foreseen from the byte a lag before.
+  template <class Count>
+  void add_columns_bits(const columns<Count>& counted, const shown_between& shown,
+                        record_code& code);
+  static constexpr std::size_t columns_per_part = 1024;
+  std::vector<column_way> column_ways_;  // by column, as the workers find them
 
   std::span<const unsigned char> data_;
   bool whole_;
@@ -191,9 +205,10 @@ class code_length_model {
     std::size_t before = 0;
   };
   std::vector<shown_point> expected_;
+  const shown_sums* sums_before(std::size_t length, std::size_t offset, std::size_t x) const;
   // Walks each column of `length` from `offset` once, keeping its sums
-  // before each of `points` (ascending).
-  void walk_columns(std::size_t length, std::size_t offset, const std::vector<std::size_t>& points);
+  // before each of `points`, and so every coding expected that lacks sums.
+  void walk_wanted(std::size_t length, std::size_t offset, std::vector<std::size_t> points);
   // Where the records of `lag` from `offset` are coded: from the second
   // record to the end of the last.
   std::pair<std::size_t, std::size_t> records_span(std::size_t lag, std::size_t offset) const;
@@ -209,7 +224,15 @@ class code_length_model {
   void walk_shown(shown_walk& a, std::size_t stop_a, shown_walk& b, std::size_t stop_b,
                   std::size_t length);
   static constexpr std::size_t walked_together = 2;
-  std::array<group_counts, walked_together> column_values_;  // those of the columns walked
+  // Walks the columns [first_column, end_column) of `length` from
+  // `offset`, keeping their sums before each of `points` (ascending) in the
+  // sums from `first_sums` on.
+  void walk_columns(std::size_t length, std::size_t offset, const std::vector<std::size_t>& points,
+                    std::size_t first_column, std::size_t end_column, std::size_t first_sums,
+                    std::array<group_counts, walked_together>& values);
+  worker_pool* workers_;
+  // The values of the columns each worker walks.
+  std::vector<std::array<group_counts, walked_together>> column_values_;
 };
 
 }  // namespace recpeek

@@ -17,6 +17,8 @@ constexpr std::size_t most_rates_judged = 4096;
 // Windows of this width keep the counting loop long enough to run at full
 // speed.
 constexpr std::size_t window_width = 512;
+// Lags scanned together, a task for a worker.
+constexpr std::size_t lags_per_run = 128;
 
 // Windows spread evenly over the positions every lag can use, so that a
 // header or a trailer is no more than its share of the sample.
@@ -35,7 +37,8 @@ std::vector<lag_window> sample_windows(std::size_t usable, std::size_t samples) 
 
 }  // namespace
 
-lag_profile scan_lags(std::span<const unsigned char> data, std::size_t max_lag) {
+lag_profile scan_lags(std::span<const unsigned char> data, std::size_t max_lag,
+                      worker_pool* workers) {
   lag_profile profile;
   profile.rates.resize(max_lag + 1);
   profile.short_lag_limit = short_lag_limit;
@@ -43,16 +46,30 @@ lag_profile scan_lags(std::span<const unsigned char> data, std::size_t max_lag) 
   const std::size_t usable = data.size() - max_lag;
   const auto short_windows = sample_windows(usable, short_lag_samples);
   const auto long_windows = sample_windows(usable, long_lag_samples);
-  profile.fewest_samples = usable;
-  for (std::size_t lag = 1; lag <= max_lag; ++lag) {
-    const auto& chosen = lag <= short_lag_limit ? short_windows : long_windows;
-    const lag_counts counts = count_lag_windows(data, lag, chosen);
+  const auto samples_in = [](const std::vector<lag_window>& windows) {
     std::size_t samples = 0;
-    for (const lag_window& w : chosen) samples += w.end - w.begin;
-    profile.fewest_samples = std::min(profile.fewest_samples, samples);
-    profile.rates[lag] = {static_cast<double>(counts.equal) / static_cast<double>(samples),
-                          static_cast<double>(counts.close) / static_cast<double>(samples)};
-  }
+    for (const lag_window& w : windows) samples += w.end - w.begin;
+    return samples;
+  };
+  const std::size_t short_samples = samples_in(short_windows);
+  const std::size_t long_samples = samples_in(long_windows);
+  // Each lag's rates are its own: the lags are scanned in runs, any run on
+  // any worker.
+  const std::size_t runs = (max_lag + lags_per_run - 1) / lags_per_run;
+  const auto scan_run = [&](std::size_t run, std::size_t) {
+    const std::size_t end = std::min(max_lag, (run + 1) * lags_per_run);
+    for (std::size_t lag = run * lags_per_run + 1; lag <= end; ++lag) {
+      const bool short_lag = lag <= short_lag_limit;
+      const lag_counts counts =
+          count_lag_windows(data, lag, short_lag ? short_windows : long_windows);
+      const auto samples = static_cast<double>(short_lag ? short_samples : long_samples);
+      profile.rates[lag] = {static_cast<double>(counts.equal) / samples,
+                            static_cast<double>(counts.close) / samples};
+    }
+  };
+  run_tasks(workers, runs, scan_run);
+  profile.fewest_samples =
+      std::min({usable, short_samples, max_lag > short_lag_limit ? long_samples : usable});
   return profile;
 }
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "analysis/worker_pool.h"
+
 namespace recpeek {
 
 struct lag_rates {
@@ -22,8 +24,10 @@ struct lag_profile {
 
 // Rates for every lag from 1 to max_lag, each on a fixed sample of
 // positions (the same for all lags, so they compare fairly); lags up to a
-// few thousand get a larger sample, since most records are short.
-lag_profile scan_lags(std::span<const unsigned char> data, std::size_t max_lag);
+// few thousand get a larger sample, since most records are short. With
+// `workers`, the lags are shared among them (the same rates either way).
+lag_profile scan_lags(std::span<const unsigned char> data, std::size_t max_lag,
+                      worker_pool* workers = nullptr);
 
 // Agreement expected between unrelated positions of this data, and how
 // much it wanders from lag to lag. Taken from the low part of the spread

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "analysis/record_start.h"
 #include "analysis/shortlist.h"
 #include "analysis/start_refinement.h"
+#include "analysis/worker_pool.h"
 #include "viewer/view_state.h"
 
 namespace recpeek {
@@ -151,6 +153,27 @@ class evidence_memo {
       measure_columns(data_, chance_, found->second);
     return found->second;
   }
+  // Measures the lags not measured yet, their columns too, side by side:
+  // each lag's evidence is the data's alone.
+  void measure_all(const std::vector<std::size_t>& lags, std::size_t max_lag,
+                   worker_pool& workers) {
+    std::vector<std::size_t> unmeasured;
+    for (std::size_t lag : lags)
+      if (lag != 0 && lag <= max_lag && !measured_.contains(lag) &&
+          std::find(unmeasured.begin(), unmeasured.end(), lag) == unmeasured.end())
+        unmeasured.push_back(lag);
+    std::vector<lag_evidence> found(unmeasured.size());
+    workers.run(unmeasured.size(), [&](std::size_t i, std::size_t) {
+      found[i] = measure_lag(data_, unmeasured[i], chance_);
+      measure_columns(data_, chance_, found[i]);
+    });
+    for (std::size_t i = 0; i < unmeasured.size(); ++i)
+      measured_.emplace(unmeasured[i], std::move(found[i]));
+  }
+  const lag_evidence* known(std::size_t lag) const {
+    const auto found = measured_.find(lag);
+    return found == measured_.end() ? nullptr : &found->second;
+  }
 
  private:
   std::span<const unsigned char> data_;
@@ -231,7 +254,22 @@ std::size_t record_start_for(std::span<const unsigned char> data, std::size_t le
 
 namespace {
 
+// Below this many bytes the codings take less time than starting threads.
+constexpr std::size_t shared_bytes = 16384;
+// The codings' walks come a dozen at a time: more threads mostly wait.
+constexpr std::size_t most_threads = 4;
+
+std::size_t helpers_for(std::size_t bytes, const ranking_options& options) {
+  std::size_t threads = options.threads;
+  if (threads == 0)
+    threads = bytes < shared_bytes
+                  ? 1
+                  : std::min<std::size_t>(std::thread::hardware_concurrency(), most_threads);
+  return threads > 1 ? threads - 1 : 0;
+}
+
 length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
+                      const ranking_options& options,
                       std::array<double, confidence_features>* evidence_of_best) {
   length_ranking ranking;
   if (data.size() < 2) {
@@ -246,8 +284,10 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     ranking.verdict = ranking_verdict::too_little;
     return ranking;
   }
+  // Started first, the threads are ready by the time the codings want them.
+  worker_pool workers(helpers_for(data.size(), options));
   const std::size_t max_lag = data.size() / 3;
-  const lag_profile profile = scan_lags(data, max_lag);
+  const lag_profile profile = scan_lags(data, max_lag, &workers);
   const chance_levels chance = chance_in(data, profile, max_lag);
 
   evidence_memo evidence(data, chance);
@@ -264,6 +304,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     return lost;
   };
   const std::vector<std::size_t> shortlist = shortlist_lags(profile, chance);
+  // The order weighs every listed lag, columns and all.
+  evidence.measure_all(shortlist, max_lag, workers);
   std::vector<ranked_lag> order = order_candidates(shortlist, source, fold, max_lag, ordered);
   // Where no lag stands out to the scan, or the scan's best explains
   // nothing, the code length may still see columns (samples whose values
@@ -282,15 +324,25 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // The lag the code length prefers among those the scan lists is tried
   // beside the order's best: of its family, it is judged with it; of
   // another, it is the first other candidate.
-  if (!fell_back && data.size() >= small_data) {
-    const std::size_t lag = shortest_coded_lag(data, shortlist, second_opinion_bytes);
-    if (lag &&
-        std::none_of(order.begin(), order.end(), [&](const ranked_lag& r) { return r.lag == lag; }))
-      order.insert(order.begin() + 1, {lag, agreement_kind::equal, {}});
-  }
-  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT));
+  // The lead's start, needed first below, is found beside the second
+  // opinion: each is the data's alone.
+  const std::size_t first_lead = order.front().lag;
+  const lag_evidence& first_lead_evidence = evidence(first_lead, false);
+  const bool second_opinion = !fell_back && data.size() >= small_data;
+  std::size_t first_lead_start = 0;
+  std::size_t second_lag = 0;
+  run_tasks(&workers, second_opinion ? 2 : 1, [&](std::size_t task, std::size_t) {
+    if (task == 0)
+      first_lead_start = place_records(data, first_lead, first_lead_evidence);
+    else
+      second_lag = shortest_coded_lag(data, shortlist, second_opinion_bytes);
+  });
+  if (second_lag && std::none_of(order.begin(), order.end(),
+                                 [&](const ranked_lag& r) { return r.lag == second_lag; }))
+    order.insert(order.begin() + 1, {second_lag, agreement_kind::equal, {}});
+  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT), &workers);
   // Each length's start is found once, however many times it is listed.
-  std::map<std::size_t, std::size_t> starts;
+  std::map<std::size_t, std::size_t> starts{{first_lead, first_lead_start}};
   const auto start_of = [&](std::size_t lag) {
     const auto known = starts.find(lag);
     if (known != starts.end()) return known->second;
@@ -404,6 +456,27 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   for (const ranked_lag& r : order) list(r.lag);
   ranking.verdict = ranking_verdict::found;
   listed.resize(std::min(listed.size(), count));
+  // The lengths related to none listed before them (nor placed at the
+  // lead's start) find starts of their own below: those are found first,
+  // side by side, each from the data alone.
+  std::vector<std::size_t> own_starts;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const std::size_t lag = listed[i].first;
+    const bool own =
+        i == 0 ? lag != lead
+               : !(related(lag, lead) && start + lag <= data.size()) &&
+                     std::none_of(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(i),
+                                  [&](const auto& l) { return related(lag, l.first); });
+    if (own && !starts.contains(lag)) own_starts.push_back(lag);
+  }
+  std::vector<std::size_t> found_starts(own_starts.size());
+  run_tasks(&workers, own_starts.size(), [&](std::size_t i, std::size_t) {
+    const lag_evidence* known = evidence.known(own_starts[i]);
+    found_starts[i] = place_records(data, own_starts[i],
+                                    known ? *known : measure_lag(data, own_starts[i], chance));
+  });
+  for (std::size_t i = 0; i < own_starts.size(); ++i)
+    starts.emplace(own_starts[i], found_starts[i]);
   for (const auto& entry : listed) {
     const std::size_t lag = entry.first;
     // A multiple or a divisor of a length already placed reads the same
@@ -433,12 +506,17 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
 }  // namespace
 
 length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count) {
-  return ranked(data, count, nullptr);
+  return ranked(data, count, {}, nullptr);
+}
+
+length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count,
+                                   const ranking_options& options) {
+  return ranked(data, count, options, nullptr);
 }
 
 std::array<double, confidence_features> best_length_evidence(std::span<const unsigned char> data) {
   std::array<double, confidence_features> evidence{};
-  ranked(data, 1, &evidence);
+  ranked(data, 1, {}, &evidence);
   return evidence;
 }
 

@@ -93,6 +93,15 @@ struct length_ranking {
 // (analysis/no_record_kind.h); `found` otherwise.
 length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count);
 
+struct ranking_options {
+  // The threads the ranking may share its work among, the caller's
+  // included: 1 runs it all on the caller's; 0 chooses by the data's size
+  // and the processors. The answers are the same for every number.
+  std::size_t threads = 0;
+};
+length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count,
+                                   const ranking_options& options);
+
 // The offset the ranking gives `length` when no related length is placed
 // before it: where its records begin. 0 when the data holds fewer than
 // three such records.
