@@ -180,6 +180,25 @@ double exponent_entropy(const record_view& records, const number_span& at) {
   return entropy;
 }
 
+std::size_t distinct_exponents(const record_view& records, const number_span& at) {
+  std::vector<std::uint64_t> exponents;
+  const unsigned shift = at.size == 4 ? 23 : 52;
+  for (std::size_t i = 0; i < records.count(); ++i)
+    exponents.push_back(records.number(i, at.start, at.size, at.big_endian) >> shift);
+  std::ranges::sort(exponents);
+  return static_cast<std::size_t>(
+      std::ranges::distance(exponents.begin(), std::ranges::unique(exponents).begin()));
+}
+
+std::size_t distinct_numbers(const record_view& records, const number_span& at) {
+  std::vector<std::uint64_t> values;
+  for (std::size_t i = 0; i < records.count(); ++i)
+    values.push_back(records.number(i, at.start, at.size, at.big_endian));
+  std::ranges::sort(values);
+  return static_cast<std::size_t>(
+      std::ranges::distance(values.begin(), std::ranges::unique(values).begin()));
+}
+
 bool reads_as_float(const record_view& records, const number_span& at) {
   const std::size_t n = records.count();
   const std::size_t allowed = n / 20;
