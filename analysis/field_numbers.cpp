@@ -180,23 +180,26 @@ double exponent_entropy(const record_view& records, const number_span& at) {
   return entropy;
 }
 
-std::size_t distinct_exponents(const record_view& records, const number_span& at) {
-  std::vector<std::uint64_t> exponents;
-  const unsigned shift = at.size == 4 ? 23 : 52;
+namespace {
+
+// How many distinct values the numbers at `at` take shifted right by `shift`.
+std::size_t distinct_tops(const record_view& records, const number_span& at, unsigned shift) {
+  std::vector<std::uint64_t> tops;
+  tops.reserve(records.count());
   for (std::size_t i = 0; i < records.count(); ++i)
-    exponents.push_back(records.number(i, at.start, at.size, at.big_endian) >> shift);
-  std::ranges::sort(exponents);
-  return static_cast<std::size_t>(
-      std::ranges::distance(exponents.begin(), std::ranges::unique(exponents).begin()));
+    tops.push_back(records.number(i, at.start, at.size, at.big_endian) >> shift);
+  std::sort(tops.begin(), tops.end());
+  return static_cast<std::size_t>(std::unique(tops.begin(), tops.end()) - tops.begin());
+}
+
+}  // namespace
+
+std::size_t distinct_exponents(const record_view& records, const number_span& at) {
+  return distinct_tops(records, at, at.size == 4 ? 23 : 52);
 }
 
 std::size_t distinct_numbers(const record_view& records, const number_span& at) {
-  std::vector<std::uint64_t> values;
-  for (std::size_t i = 0; i < records.count(); ++i)
-    values.push_back(records.number(i, at.start, at.size, at.big_endian));
-  std::ranges::sort(values);
-  return static_cast<std::size_t>(
-      std::ranges::distance(values.begin(), std::ranges::unique(values).begin()));
+  return distinct_tops(records, at, 0);
 }
 
 bool reads_as_float(const record_view& records, const number_span& at) {
