@@ -79,10 +79,10 @@ field_type signedness_of(const record_view& records, const field& f) {
   // Differences of the extremes as unsigned numbers cannot overflow.
   const std::uint64_t signed_spread =
       static_cast<std::uint64_t>(signed_high) - static_cast<std::uint64_t>(signed_low);
-  // Two negatives are a reading that dips below zero, not codes at the top
+  // One or two negatives are a reading that dips below zero, not codes at the top
   // of the range, when they lie no further from zero than the positives do
   // and the readings keep to a quarter of the range.
-  if (negative_values.size() == 2 && signed_high > 0 && -signed_low <= signed_high &&
+  if (negative_values.size() <= 2 && signed_high > 0 && -signed_low <= signed_high &&
       signed_spread < sign / 2)
     return integer_type(f.size, big, true);
   if (negative_values.size() < 3) return f.type;

@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
               r.number(1 + d.below(5), 1);
             },
             "0:2:u16le:-,2:1:i8:-,3:1:u8:enum"},
+        // Few small readings that go below zero in one record only, to
+        // -1: signed too.
+        layout_case{"reading_dipping_once_below_zero", 4,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(d.below(5000), 2);
+                      r.number(i == 7 ? 0xff : d.below(13), 1);
+                      r.number(1 + d.below(5), 1);
+                    },
+                    "0:2:u16le:-,2:1:i8:enum,3:1:u8:enum"},
         // No byte of a number steps evenly unless the number does: a
         // counter after a hash is a field of its own, not its top.
         layout_case{"counter_after_a_hash", 8,
