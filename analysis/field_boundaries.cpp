@@ -113,15 +113,6 @@ bool short_float_shortly_after(const record_view& records, const number_span& at
   return false;
 }
 
-// Measurements keep to one or two binary orders of magnitude and take a
-// new value in nearly every record; an integer whose top bits stay the same
-// reads as floats of one or two exponents too, but repeats its values, a
-// code or a count that changes now and then.
-bool integer_under_one_exponent(const record_view& records, const number_span& at) {
-  return distinct_exponents(records, at) <= 2 &&
-         distinct_numbers(records, at) * 2 < records.count();
-}
-
 // Measurements, prices and samples as doubles keep to about eight binary
 // orders of magnitude or fewer.
 constexpr double widest_exponents = 3.5;
@@ -148,7 +139,6 @@ std::optional<field> float_at(const record_view& records, std::span<const column
                       halves_read_better(records, columns, at)))
       continue;
     if (short_float_shortly_after(records, at, end)) continue;
-    if (integer_under_one_exponent(records, at)) continue;
     return field{start, size, float_type(size, big), field_role::none};
   }
   return std::nullopt;

@@ -180,28 +180,6 @@ double exponent_entropy(const record_view& records, const number_span& at) {
   return entropy;
 }
 
-namespace {
-
-// How many distinct values the numbers at `at` take shifted right by `shift`.
-std::size_t distinct_tops(const record_view& records, const number_span& at, unsigned shift) {
-  std::vector<std::uint64_t> tops;
-  tops.reserve(records.count());
-  for (std::size_t i = 0; i < records.count(); ++i)
-    tops.push_back(records.number(i, at.start, at.size, at.big_endian) >> shift);
-  std::sort(tops.begin(), tops.end());
-  return static_cast<std::size_t>(std::unique(tops.begin(), tops.end()) - tops.begin());
-}
-
-}  // namespace
-
-std::size_t distinct_exponents(const record_view& records, const number_span& at) {
-  return distinct_tops(records, at, at.size == 4 ? 23 : 52);
-}
-
-std::size_t distinct_numbers(const record_view& records, const number_span& at) {
-  return distinct_tops(records, at, 0);
-}
-
 bool reads_as_float(const record_view& records, const number_span& at) {
   const std::size_t n = records.count();
   const std::size_t allowed = n / 20;

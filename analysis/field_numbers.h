@@ -41,11 +41,6 @@ bool reads_as_float(const record_view& records, const number_span& at);
 // allow.
 double exponent_entropy(const record_view& records, const number_span& at);
 
-// How many distinct sign-and-exponent values, and how many distinct
-// values, the records hold at `at` read as one number.
-std::size_t distinct_exponents(const record_view& records, const number_span& at);
-std::size_t distinct_numbers(const record_view& records, const number_span& at);
-
 // The mean count of significant digits in the shortest decimal form of the
 // values read as floats: people's numbers are short, misread bits long.
 double float_digits(const record_view& records, const number_span& at);

@@ -186,15 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:1:u8:enum,1:1:u8:-,2:1:const:-,3:1:u8:-,4:4:f32le:-"},
-        // A size the same in most records, other in a few: its low bytes
-        // read big-endian are floats of one exponent, but measurements
-        // would take a new value in nearly every record: no float.
-        layout_case{"nearly_constant_size_under_one_exponent", 16,
-                    [](records& r, draw& d, std::size_t) {
-                      r.number(d.below(20) == 0 ? 585 + 512 * d.below(2) : 329, 8);
-                      r.f64(d.price());
-                    },
-                    "0:1:const:-,1:1:u8:enum,2:6:const:-,8:8:f64le:-"},
         // A flag word of two bits, its unused bytes beside padding.
         layout_case{"flag_word_amid_padding", 24,
                     [](records& r, draw& d, std::size_t) {
