@@ -114,9 +114,9 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
     std::vector<std::size_t> lengths;
     for (std::size_t length : family) {
       if (length > lag || lag % length != 0) continue;
-      // Too few records show too little of their columns: a few chance
-      // repeats of text would pass for columns.
-      if (offset + multiple_records * length > coded) continue;
+      // Too few records show too little of their columns to tell lengths
+      // apart (the first length is coded whatever its count).
+      if (length != first && offset + multiple_records * length > coded) continue;
       lengths.push_back(length);
       model.expect_coding(length, lag, offset);
     }
