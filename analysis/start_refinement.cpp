@@ -20,6 +20,9 @@ constexpr std::size_t bands = 17;
 // change along the data, and a few hundred of them tell a header's bytes
 // from a record's (fitted on the development set).
 constexpr std::size_t learning_records = 512;
+// At least this many, and no start is compared that leaves fewer after it:
+// a few records at the end of a text, a paragraph repeated, would code as
+// records behind a header as long as the text.
 constexpr std::size_t fewest_learning_records = 8;
 // The bytes the columns are learnt from, at most, where that leaves more
 // than the fewest records.
@@ -38,8 +41,6 @@ constexpr std::size_t longest_header = 8192;
 // about as well as their columns do (fitted on the fit split, fields-dev
 // and the audio and FITS files of dev-extra-offset together, 0 to 1 bit).
 constexpr double header_byte_bits = 0.1;
-// Records that must follow the last start compared.
-constexpr std::size_t fewest_records = 3;
 
 std::size_t band_of(unsigned char a, unsigned char b) {
   const int x = static_cast<signed char>(static_cast<unsigned char>(a - b));
@@ -135,7 +136,7 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
       std::clamp(learning_bytes / length, fewest_learning_records, learning_records);
   const std::size_t reach = std::max(length, shortest_reach);
   const std::size_t high =
-      std::min(std::max(guess + reach, longest_header), n - fewest_records * length);
+      std::min(std::max(guess + reach, longest_header), n - fewest_learning_records * length);
   // Record bytes from `covered` on cost the same under every start
   // compared, but for the last record, which a trailer may take.
   const std::size_t covered = high + length;

@@ -112,5 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// A few records at the end of a long stretch of other bytes are too few to
+// tell a header from records: whatever the start, at least as many records
+// as the columns are learnt from follow it (a text with a repeated
+// paragraph at its end is no header and six records).
+TEST(StartRefinementReach, LeavesEnoughRecordsToJudge) {
+  for (const std::size_t length : {16, 50, 134}) {
+    for (const std::size_t records : {4, 6, 7}) {
+      const std::vector<unsigned char> data = joined(
+          random_bytes(900, static_cast<std::uint32_t>(length)), table_records(length, records));
+      for (const std::size_t guess : {0, 100, 300}) {
+        if (guess + 8 * length > data.size()) continue;
+        const std::size_t start = refine_record_start(data, length, guess, true);
+        EXPECT_LE(start + 8 * length, data.size())
+            << "length " << length << ", " << records << " records, guess " << guess;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace recpeek
