@@ -210,7 +210,7 @@ def brotli_of(text, work):
 
 
 def without_records(s, rng):
-    docs = sorted(p for p in glob.glob("/usr/share/doc/nodejs/*.md") + glob.glob("/usr/share/doc/dpkg/spec/*.txt")
+    docs = sorted(p for p in glob.glob("/usr/share/doc/nodejs/*.md") + glob.glob("/usr/share/doc/dpkg/*/*.txt")
                   if os.path.getsize(p) > 3000)
     for i, doc in enumerate(rng.sample(docs, 4)):
         name = f"doc_text_{i:02d}.txt"
