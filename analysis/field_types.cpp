@@ -82,8 +82,11 @@ field_type signedness_of(const record_view& records, const field& f) {
   // One or two negatives are a reading that dips below zero, not codes at the top
   // of the range, when they lie no further from zero than the positives do
   // and the readings keep to a quarter of the range.
-  if (negative_values.size() <= 2 && signed_high > 0 && -signed_low <= signed_high &&
-      signed_spread < sign / 2)
+  // (The lowest's distance from zero is taken unsigned: it may be the
+  // most negative number.)
+  const std::uint64_t lowest_below_zero = std::uint64_t{0} - static_cast<std::uint64_t>(signed_low);
+  if (negative_values.size() <= 2 && signed_high > 0 &&
+      lowest_below_zero <= static_cast<std::uint64_t>(signed_high) && signed_spread < sign / 2)
     return integer_type(f.size, big, true);
   if (negative_values.size() < 3) return f.type;
   // A signal round zero moves in small steps read signed, and jumps

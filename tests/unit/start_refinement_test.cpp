@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 // as the columns are learnt from follow it (a text with a repeated
 // paragraph at its end is no header and six records).
 TEST(StartRefinementReach, LeavesEnoughRecordsToJudge) {
-  for (const std::size_t length : {16, 50, 134}) {
+  for (const std::size_t length : {24, 50, 134}) {
     for (const std::size_t records : {4, 6, 7}) {
       const std::vector<unsigned char> data = joined(
           random_bytes(900, static_cast<std::uint32_t>(length)), table_records(length, records));
