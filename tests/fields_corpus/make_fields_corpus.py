@@ -301,9 +301,9 @@ class Maker:
         words = ", ".join('"%s"' % w for w in rng.sample(self.words, 60))
         c = C_TEMPLATE % {
             "attr": attr, "members": "\n  ".join(members), "decls": "\n".join(decls),
-            "body": "\n    ".join(body), "n": n, "seed": rng.randrange(1, 1 << 62),
+            "fill": "\n    ".join(body), "index": "int64_t", "n": n, "seed": rng.randrange(1, 1 << 62),
             "words": words, "header": header,
-            "layout": "\n  ".join('printf("%%s %%zu %%zu\\n", "%s", offsetof(struct rec, %s), sizeof(((struct rec *)0)->%s));' % (m, m, m) for m, _, _ in layout)}
+            "layout": layout_printfs(layout)}
         src, exe = self.tmp("gen.c"), self.tmp("gen")
         open(src, "w").write(c)
         run(compiler, "-O1", "-w", "-o", exe, src)
@@ -414,8 +414,8 @@ class Maker:
             "pack_on": "#pragma pack(push, %d)" % pack if pack else "",
             "pack_off": "#pragma pack(pop)" if pack else "",
             "attr": attr, "members": "\n  ".join(members), "data": "\n".join(data),
-            "fill": "\n    ".join(fill), "n": n, "header": header,
-            "layout": "\n  ".join('printf("%%s %%zu %%zu\\n", "%s", offsetof(struct rec, %s), sizeof(((struct rec *)0)->%s));' % (m, m, m) for m, _, _ in layout)}
+            "fill": "\n    ".join(fill), "index": "int", "n": n, "header": header,
+            "layout": layout_printfs(layout)}
         src, exe = self.tmp("varied.c"), self.tmp("varied")
         open(src, "w").write(c)
         run("gcc", "-O0", "-w", "-o", exe, src)
@@ -566,12 +566,40 @@ class Maker:
         return (length, 0, [(0, length, "bytes", "-")]), "random", "Python random.randbytes"
 
 
-C_TEMPLATE = r"""
+def layout_printfs(layout):
+    """C statements printing each member's name, offset and size."""
+    return "\n  ".join('printf("%%s %%zu %%zu\\n", "%s", offsetof(struct rec, %s), sizeof(((struct rec *)0)->%s));'
+                        % (m, m, m) for m, _, _ in layout)
+
+
+WRITER_INCLUDES = r"""
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+"""
 
+# The writer's main: the header, then each record filled and written; then
+# the record's size and each member's offset and size, for the truth.
+WRITER_MAIN = r"""
+int main(int argc, char **argv) {
+  FILE *f = fopen(argv[1], "wb");
+  static unsigned char header[%(header)d + 1] = "RECORDS";
+  struct rec r;
+  if (!f) return 1;
+  fwrite(header, 1, %(header)d, f);
+  for (%(index)s i = 0; i < %(n)d; ++i) {
+    memset(&r, 0, sizeof r);
+    %(fill)s
+    fwrite(&r, sizeof r, 1, f);
+  }
+  printf("%%zu\n", sizeof(struct rec));
+  %(layout)s
+  return fclose(f) != 0;
+}
+"""
+
+C_TEMPLATE = WRITER_INCLUDES + r"""
 struct%(attr)s rec {
   %(members)s
 };
@@ -594,53 +622,16 @@ static void put_be(uint8_t *to, size_t size, uint64_t v) {
   for (size_t i = 0; i < size; ++i) to[size - 1 - i] = (uint8_t)(v >> (8 * i));
 }
 %(decls)s
+""" + WRITER_MAIN
 
-int main(int argc, char **argv) {
-  FILE *f = fopen(argv[1], "wb");
-  static unsigned char header[%(header)d + 1] = "RECORDS";
-  struct rec r;
-  if (!f) return 1;
-  fwrite(header, 1, %(header)d, f);
-  for (int64_t i = 0; i < %(n)d; ++i) {
-    memset(&r, 0, sizeof r);
-    %(body)s
-    fwrite(&r, sizeof r, 1, f);
-  }
-  printf("%%zu\n", sizeof(struct rec));
-  %(layout)s
-  return fclose(f) != 0;
-}
-"""
-
-VARIED_TEMPLATE = r"""
-#include <stddef.h>
-#include <stdint.h>
-#include <stdio.h>
-#include <string.h>
-
+VARIED_TEMPLATE = WRITER_INCLUDES + r"""
 %(pack_on)s
 struct%(attr)s rec {
   %(members)s
 };
 %(pack_off)s
 %(data)s
-
-int main(int argc, char **argv) {
-  FILE *f = fopen(argv[1], "wb");
-  static unsigned char header[%(header)d + 1] = "RECORDS";
-  struct rec r;
-  if (!f) return 1;
-  fwrite(header, 1, %(header)d, f);
-  for (int i = 0; i < %(n)d; ++i) {
-    memset(&r, 0, sizeof r);
-    %(fill)s
-    fwrite(&r, sizeof r, 1, f);
-  }
-  printf("%%zu\n", sizeof(struct rec));
-  %(layout)s
-  return fclose(f) != 0;
-}
-"""
+""" + WRITER_MAIN
 
 UTMP_MEMBERS = [("ut_type", "i16le", "enum"), ("ut_pid", "i32le", "-"), ("ut_line", "text", "-"),
                 ("ut_id", "text", "-"), ("ut_user", "text", "-"), ("ut_host", "text", "-"),

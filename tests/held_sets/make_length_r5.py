@@ -27,6 +27,7 @@ sys.path[:0] = [os.path.join(HERE, "r5"), os.path.join(HERE, "native")]
 from PIL import Image, ImageDraw  # noqa: E402
 
 import formats  # noqa: E402
+from make_length_r4 import copy_fields_set  # noqa: E402
 import layouts  # noqa: E402
 import media  # noqa: E402
 from command import run  # noqa: E402
@@ -55,18 +56,6 @@ class Set:
             os.remove(self.path(name))
             return
         self.lines.append(f"{name}\t{lengths}\t{offset}\t{kind}\t{made_by}\t")
-
-
-def copy_fields_set(out, fields_set):
-    lines = []
-    with open(os.path.join(fields_set, "manifest.tsv")) as manifest:
-        for line in manifest:
-            if line.startswith("#"):
-                continue
-            name, length, offset, _, made_by, _ = line.rstrip("\n").split("\t")
-            shutil.copy(os.path.join(fields_set, "files", name), os.path.join(out, "files"))
-            lines.append(f"{name}\t{length}\t{offset}\ttable\t{made_by}\t")
-    return lines
 
 
 SNDFILE = {"aiff": ("AIFF", None), "au": ("AU", None), "caf": ("caf", formats.caf), "w64": ("w64", formats.w64),

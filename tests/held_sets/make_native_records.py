@@ -372,17 +372,10 @@ def main():
                 except (RuntimeError, plan.Undeclarable) as error:
                     print(f"{name}: dropped: {error}", file=sys.stderr)
                     continue
-            length, offset, truth, expected, what = made
-            with open(path, "rb") as made_file:
-                reason = check.check(made_file.read(), length, offset, truth, expected)
-            if reason:
-                print(f"{name}: dropped: {reason}", file=sys.stderr)
-                os.remove(path)
-                continue
-            fields = ",".join(f"{a}:{b}:{c}:{d}" for a, b, c, d in truth)
-            lines.append(f"{name}\t{length}\t{offset}\tstruct\t{what}\t{fields}")
-    with open(os.path.join(args.out, "manifest.tsv"), "w") as manifest:
-        manifest.write("\n".join(lines) + "\n")
+            line = check.checked_line(name, path, *made)
+            if line:
+                lines.append(line)
+    check.write_manifest(args.out, lines)
 
 
 if __name__ == "__main__":

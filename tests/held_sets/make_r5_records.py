@@ -284,16 +284,10 @@ def main():
                 if os.path.exists(path):
                     os.remove(path)
                 continue
-        with open(path, "rb") as made:
-            reason = check.check(made.read(), length, offset, truth, expected)
-        if reason:
-            print(f"{name}: dropped: {reason}", file=sys.stderr)
-            os.remove(path)
-            continue
-        fields = ",".join(f"{a}:{b}:{c}:{d}" for a, b, c, d in truth)
-        lines.append(f"{name}\t{length}\t{offset}\tstruct\t{what}\t{fields}")
-    with open(os.path.join(args.out, "manifest.tsv"), "w") as manifest:
-        manifest.write("\n".join(lines) + "\n")
+        line = check.checked_line(name, path, length, offset, truth, expected, what)
+        if line:
+            lines.append(line)
+    check.write_manifest(args.out, lines)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 """Reads a made record file back by its manifest fields alone, with Python's
 struct, and compares every record with the values the maker was handed."""
+import os
 import struct
+import sys
 
 FORMATS = {"u8": "B", "i8": "b", "u16": "H", "i16": "h", "u32": "I", "i32": "i",
            "u64": "Q", "i64": "q", "f32": "f", "f64": "d"}
@@ -52,3 +54,21 @@ def check(data, length, offset, fields, expected):
             elif not close(decode(chunk, type_), value, type_):
                 return f"record {r} field {start}: {decode(chunk, type_)} not {value}"
     return None
+
+
+def checked_line(name, path, length, offset, truth, expected, what):
+    """The file's manifest line, or None when it does not read back as made:
+    then the file is removed and the reason said on standard error."""
+    with open(path, "rb") as made:
+        reason = check(made.read(), length, offset, truth, expected)
+    if reason:
+        print(f"{name}: dropped: {reason}", file=sys.stderr)
+        os.remove(path)
+        return None
+    fields = ",".join(f"{a}:{b}:{c}:{d}" for a, b, c, d in truth)
+    return f"{name}\t{length}\t{offset}\tstruct\t{what}\t{fields}"
+
+
+def write_manifest(out, lines):
+    with open(os.path.join(out, "manifest.tsv"), "w") as manifest:
+        manifest.write("\n".join(lines) + "\n")
