@@ -304,20 +304,7 @@ class Maker:
             "fill": "\n    ".join(body), "index": "int64_t", "n": n, "seed": rng.randrange(1, 1 << 62),
             "words": words, "header": header,
             "layout": layout_printfs(layout)}
-        src, exe = self.tmp("gen.c"), self.tmp("gen")
-        open(src, "w").write(c)
-        run(compiler, "-O1", "-w", "-o", exe, src)
-        out = subprocess.run([exe, self.path(name)], check=True, capture_output=True, text=True).stdout.split("\n")
-        length = int(out[0])
-        types = {m: (t, role) for m, t, role in layout}
-        fields = []
-        for line in out[1:]:
-            if line:
-                m, start, size = line.split()
-                t, role = types[m]
-                fields.append((int(start), int(size), t, role))
-        if os.path.getsize(self.path(name)) > MAX_FILE:
-            raise RuntimeError("too large")
+        length, fields = self.written_struct(c, "gen", [compiler, "-O1"], name, layout)
         how = "%s struct%s%s" % (compiler, ", big-endian" if big else "", ", packed" if "packed" in attrs else "")
         return (length, header, probe.tile(fields, length)), "c-struct", how
 
@@ -416,20 +403,7 @@ class Maker:
             "attr": attr, "members": "\n  ".join(members), "data": "\n".join(data),
             "fill": "\n    ".join(fill), "index": "int", "n": n, "header": header,
             "layout": layout_printfs(layout)}
-        src, exe = self.tmp("varied.c"), self.tmp("varied")
-        open(src, "w").write(c)
-        run("gcc", "-O0", "-w", "-o", exe, src)
-        out = subprocess.run([exe, self.path(name)], check=True, capture_output=True, text=True).stdout.split("\n")
-        length = int(out[0])
-        types = {m: (t, role) for m, t, role in layout}
-        fields = []
-        for line in out[1:]:
-            if line:
-                m, start, size = line.split()
-                t, role = types[m]
-                fields.append((int(start), int(size), t, role))
-        if os.path.getsize(self.path(name)) > MAX_FILE:
-            raise RuntimeError("too large")
+        length, fields = self.written_struct(c, "varied", ["gcc", "-O0"], name, layout)
         how = "gcc varied struct%s%s" % (", big-endian" if big else "", ", pack(%d)" % pack if pack else "")
         return (length, header, probe.tile(fields, length)), "varied-struct", how
 
@@ -536,6 +510,24 @@ class Maker:
         with open(img, "rb") as f:
             open(self.path(name), "wb").write(f.read(offset + count * length))
         return (length, offset, fields), "gpt", "sgdisk, %d partitions" % count
+
+    def written_struct(self, c, stem, compile_with, name, layout):
+        """Compiles and runs the writer `c`: the record's length, and each
+        member's start, size, type and role as the compiler laid it out."""
+        src, exe = self.tmp(stem + ".c"), self.tmp(stem)
+        open(src, "w").write(c)
+        run(*compile_with, "-w", "-o", exe, src)
+        out = subprocess.run([exe, self.path(name)], check=True, capture_output=True, text=True).stdout.split("\n")
+        types = {m: (t, role) for m, t, role in layout}
+        fields = []
+        for line in out[1:]:
+            if line:
+                m, start, size = line.split()
+                t, role = types[m]
+                fields.append((int(start), int(size), t, role))
+        if os.path.getsize(self.path(name)) > MAX_FILE:
+            raise RuntimeError("too large")
+        return int(out[0]), fields
 
     # -------------------------------------------------------------- utmp
     def utmp(self, rng, name):
