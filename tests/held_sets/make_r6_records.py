@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A sixth held-out set for the field inference: hospital admissions,
 library loans, AIS ship positions, seismograph samples, payroll rows,
-elevator events, taxi trips and lab readings (r6/plan.py draws them), laid
+elevator events, taxi trips and lab readings (r6/domains.py draws them), laid
 out packed or as C aligns them (at most 4 or 8), little- or big-endian,
 after a header or none. Python only lists the items; the bytes are written
 by OCaml's Bytes setters (r6/writer.ml), Erlang's bit syntax
@@ -24,7 +24,7 @@ sys.path[:0] = [os.path.join(HERE, "r6"), os.path.join(HERE, "r5"), os.path.join
 import check  # noqa: E402
 from command import run  # noqa: E402
 import layouts  # noqa: E402
-import plan  # noqa: E402
+import domains  # noqa: E402
 from layouts import SIZE  # noqa: E402
 
 R6 = os.path.join(HERE, "r6")
@@ -79,8 +79,8 @@ def make_items(maker, rng, work, path):
     big = rng.random() < 0.5
     max_align = rng.choice([1, 4, 8, 8])
     with_header = rng.random() < 0.65
-    domain, fields, n = plan.draw(rng, 300 if with_header else 0)
-    items, offset = plan.header(rng, n) if with_header else ([], 0)
+    domain, fields, n = domains.draw(rng, 300 if with_header else 0)
+    items, offset = domains.header(rng, n) if with_header else ([], 0)
     starts, length = layouts.layout(fields, max_align)
     lines = [item(maker, t, v, big) for t, v in header_items(items)]
     for i in range(n):

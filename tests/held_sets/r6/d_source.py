@@ -6,7 +6,7 @@ import os
 
 from command import run
 import layouts
-import plan
+import domains
 
 D_TYPE = {"u8": "ubyte", "i8": "byte", "u16": "ushort", "i16": "short", "u32": "uint", "i32": "int",
           "u64": "ulong", "i64": "long", "f32": "float", "f64": "double"}
@@ -88,8 +88,8 @@ def value_line(f, value):
 def make(rng, work, path):
     packed = rng.random() < 0.45
     with_header = rng.random() < 0.65
-    domain, fields, n = plan.draw(rng, 300 if with_header else 0)
-    items, offset = plan.header(rng, n) if with_header else ([], 0)
+    domain, fields, n = domains.draw(rng, 300 if with_header else 0)
+    items, offset = domains.header(rng, n) if with_header else ([], 0)
     with open(os.path.join(work, "records.d"), "w") as src:
         src.write(program(fields, packed))
     run(["gdc", "-O1", "-o", "records", "records.d"], work)
