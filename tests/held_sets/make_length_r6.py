@@ -58,7 +58,8 @@ def gstreamer(s, rng, index, container):
     wave = rng.choice(WAVES)
     name = f"gst_{index:02d}_{channels}ch_{fmt.lower()}.{container}"
     run(["gst-launch-1.0", "-q", "audiotestsrc", f"wave={wave}", f"num-buffers={buffers}",
-         f"samplesperbuffer={per_buffer}", f"freq={rng.uniform(40, 6000):.1f}", f"volume={rng.uniform(0.1, 1):.2f}", "!", "audioconvert", "!",
+         f"samplesperbuffer={per_buffer}", f"freq={rng.uniform(40, 6000):.1f}", f"volume={rng.uniform(0.1, 1):.2f}",
+         "!", "audioconvert", "!",
          f"audio/x-raw,format={fmt},channels={channels},rate={rate}", "!",
          "wavenc" if container == "wav" else "aiffmux", "!", "filesink", f"location={s.path(name)}"], s.work)
     truth = (lambda data: headers.wav(data, channels, bits)) if container == "wav" else \

@@ -7,11 +7,13 @@ after a header or none. Python only lists the items; the bytes are written
 by OCaml's Bytes setters (r6/writer.ml), Erlang's bit syntax
 (r6/writer.erl), Guile's bytevector setters (r6/writer.scm) and R's
 writeBin (r6/writer.R), and D structs, natural or align(1), by rawWrite
-with the layout printed from .offsetof (r6/d_source.py). Every file is read
+with the layout printed from .offsetof (r6/d_source.py); and dBase tables
+by R's foreign::write.dbf (r6/dbf_table.py, the deletion flag const, every
+column text, sized as the file's header says). Every file is read
 back by its manifest fields alone (native/check.py) and its header compared
 with the one planned before it is kept.
 
-    make_r6_records.py OUT_DIR [--count N] [--seed S]
+    make_r6_records.py OUT_DIR [--count N] [--seed S] [--makers ocaml,erlang,...]
 """
 import argparse
 import os
@@ -22,6 +24,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "r6"), os.path.join(HERE, "r5"), os.path.join(HERE, "native")]
 import check  # noqa: E402
+import d_source  # noqa: E402
+import dbf_table  # noqa: E402
 from command import run  # noqa: E402
 import layouts  # noqa: E402
 import domains  # noqa: E402
@@ -31,7 +35,7 @@ R6 = os.path.join(HERE, "r6")
 WRITERS = {"ocaml": ["ocaml", os.path.join(R6, "writer.ml")], "erlang": ["escript", os.path.join(R6, "writer.erl")],
            "guile": ["guile", "--no-auto-compile", os.path.join(R6, "writer.scm")],
            "r": ["Rscript", os.path.join(R6, "writer.R")]}
-MAKERS = ["ocaml"] * 22 + ["erlang"] * 22 + ["guile"] * 22 + ["r"] * 22 + ["d"] * 16
+MAKERS = ["ocaml"] * 22 + ["erlang"] * 22 + ["guile"] * 22 + ["r"] * 22 + ["d"] * 16 + ["dbf"] * 10
 HOW = {"ocaml": "ocaml Bytes.set_*", "erlang": "erlang bit syntax", "guile": "guile bytevector-*-set!",
        "r": "R writeBin"}
 
@@ -95,8 +99,9 @@ def make_items(maker, rng, work, path):
 
 def make(maker, rng, work, path):
     """(length, offset, truth, expected, made_by), the header already checked."""
+    if maker == "dbf":
+        return dbf_table.make(rng, work, path)
     if maker == "d":
-        import d_source
         big, items, offset, fields, n, starts, length, what = d_source.make(rng, work, path)
     else:
         big, items, offset, fields, n, starts, length, what = make_items(maker, rng, work, path)
@@ -124,7 +129,7 @@ def main():
         if maker not in allowed:
             continue
         rng = random.Random(args.seed * 10009 + index)
-        name = f"{maker}_{index:03d}.dat"
+        name = f"{maker}_{index:03d}.{'dbf' if maker == 'dbf' else 'dat'}"
         path = os.path.join(args.out, "files", name)
         with tempfile.TemporaryDirectory() as work:
             try:

@@ -38,7 +38,8 @@ def flags(rng, n, type_):
 
 
 def counter(rng, n, type_):
-    step, top = rng.choice([1, 1, 1, 3, 4, 100]), 2 ** (8 * SIZE[type_]) - 1
+    top = 2 ** (8 * SIZE[type_]) - 1
+    step = min(rng.choice([1, 1, 1, 3, 4, 100]), max(1, top // n))
     first = rng.randint(0, max(0, min(top - n * step, 10 ** rng.randint(2, 8))))
     return [first + k * step for k in range(n)]
 
@@ -157,7 +158,8 @@ DOMAINS = {
         ("surcharges", "flags", ["u8", "u16"], flags)],
     "lab_reading": [
         ("instrument", "text", (5, 10), code), ("run", "counter", ["u32", "u16"], counter),
-        ("measured", "time", ["u64", "i64"], clock(10 ** 9, 30)), ("absorbance", "-", ["f64", "f32"], real(-0.2, 3.5, 5)),
+        ("measured", "time", ["u64", "i64"], clock(10 ** 9, 30)),
+        ("absorbance", "-", ["f64", "f32"], real(-0.2, 3.5, 5)),
         ("ph", "-", ["u16", "f32"], real(1, 13, 2)), ("temperature", "-", ["i16", "f32"], real(-80, 60, 2)),
         ("channel", "enum", ["u8", "u16"], enum), ("status", "flags", ["u16", "u32", "u8"], flags),
         ("checksum", "-", [], None), ("reserved", "-", [], None)],
@@ -173,8 +175,7 @@ def column(rng, spec, n):
         return Field(name, "bytes", size, [rng.randbytes(size) for _ in range(n)])
     if role == "text":
         size = rng.randint(*types)
-        field = Field(name, "text", size, values(rng, size, n), rng.choice([" ", "\0"]))
-        return field
+        return Field(name, "text", size, values(rng, size, n), rng.choice([" ", "\0"]))
     type_ = rng.choice(types)
     field = Field(name, type_, SIZE[type_], values(rng, n, type_))
     field.role = role
