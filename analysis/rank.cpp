@@ -406,7 +406,9 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
       }
       break;
     }
-    const double guesses = std::log2(static_cast<double>(codes.size()));
+    // The lead was chosen among the scan's list, as the fallback's is: both
+    // pay for the choice.
+    const double guesses = std::log2(static_cast<double>(shortlist.size() + codes.size()));
     if (!codes.empty() && model.plain_bits() - codes.front().bits >= luck_bits + guesses) break;
     if (!fell_back && data.size() >= small_data) {
       fell_back = true;

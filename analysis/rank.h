@@ -79,8 +79,9 @@ struct length_ranking {
 // chosen length's family by their code length, then the order's other candidates.
 //
 // Found or not: the best coding must save more bits than luck gives (by
-// Kraft's inequality, k bits on at most 2^-k of all data, with a bit for
-// each hypothesis tried); otherwise the verdict says what the data is.
+// Kraft's inequality, k bits on at most 2^-k of all data, with log2 of the
+// hypotheses it was chosen among paid: the lags the scan listed and the
+// codings compared); otherwise the verdict says what the data is.
 // Confidence: a logistic model over the code lengths' evidence and the
 // products of its terms, fitted on a development set of files with known
 // records (analysis/length_confidence.h);
