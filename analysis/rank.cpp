@@ -406,7 +406,9 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
       }
       break;
     }
-    const double guesses = std::log2(static_cast<double>(codes.size()));
+    // The lead was chosen among the scan's list, as the fallback's is: both
+    // pay for the choice.
+    const double guesses = std::log2(static_cast<double>(shortlist.size() + codes.size()));
     if (!codes.empty() && model.plain_bits() - codes.front().bits >= luck_bits + guesses) break;
     if (!fell_back && data.size() >= small_data) {
       fell_back = true;
@@ -424,7 +426,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     *evidence_of_best = confidence_evidence(codes, model.plain_bits(), data.size(), lead);
   const std::vector<double> confidence = confidences(codes, model.plain_bits(), data.size(), lead);
   // The code length's best first, then the order's first other candidate,
-  // the best coding of a part of the best, the next coding of the best's
+  // the best coding of a part of the best, the other codings of the best's
   // family, and the order's other candidates.
   const std::size_t chosen = codes.front().length;
   std::vector<std::pair<std::size_t, double>> listed{{chosen, confidence.front()}};
@@ -452,7 +454,9 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
       break;
     }
   }
-  if (family_codes > 1) list(codes[1].length);
+  // The rest of the family by its code length: a table's entry may code
+  // longer than its 8-byte fields and still be what the reader wants.
+  for (std::size_t i = 1; i < family_codes; ++i) list(codes[i].length);
   for (const ranked_lag& r : order) list(r.lag);
   ranking.verdict = ranking_verdict::found;
   listed.resize(std::min(listed.size(), count));

@@ -75,12 +75,13 @@ struct length_ranking {
 // family (a pixel beside a padded row) keeps the first order's place; the
 // chosen length is followed by the length of another family when that codes
 // shorter, the order's first, the best coding of a
-// divisor of the chosen length (its frame or pixel), the next coding of the
-// chosen length's family, then the order's other candidates.
+// divisor of the chosen length (its frame or pixel), the other codings of the
+// chosen length's family by their code length, then the order's other candidates.
 //
 // Found or not: the best coding must save more bits than luck gives (by
-// Kraft's inequality, k bits on at most 2^-k of all data, with a bit for
-// each hypothesis tried); otherwise the verdict says what the data is.
+// Kraft's inequality, k bits on at most 2^-k of all data, with log2 of the
+// hypotheses it was chosen among paid: the lags the scan listed and the
+// codings compared); otherwise the verdict says what the data is.
 // Confidence: a logistic model over the code lengths' evidence and the
 // products of its terms, fitted on a development set of files with known
 // records (analysis/length_confidence.h);

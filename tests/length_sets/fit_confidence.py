@@ -7,9 +7,13 @@ evidence speaks in combinations: a narrow lead means little over many
 records and much over few), and writes its weights as
 analysis/confidence_model.inc.
 
-    build/bench/bench/length_bench --corpus DEV --split fit --no-textbook \\
-        --features features.tsv
+    build/bench/bench/length_bench --corpus DEV --corpus MORE --split fit \\
+        --no-textbook --features features.tsv
     tests/length_sets/fit_confidence.py features.tsv analysis/confidence_model.inc
+
+DEV is the development set, MORE another made by the same generator at a
+new seed (make_dev_set.py --seed): its later families (CAF, W64, VOC, FITS)
+and fresh parameters keep the model from learning one set's files.
 """
 import math
 import operator

@@ -111,6 +111,21 @@ bytes picture(std::size_t width, std::size_t height, std::size_t channels) {
   return out;
 }
 
+// A smooth grey picture stored as RGB, the three bytes of each pixel alike:
+// single bytes code as well as the pixel, yet after the row the pixel is
+// what a reader takes.
+bytes grey_picture(std::size_t width, std::size_t height) {
+  std::mt19937 generator(22);
+  bytes out;
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const double v = 120 + 50 * std::sin(x / 9.0) + 50 * std::cos(y / 13.0);
+      out.insert(out.end(), 3, static_cast<unsigned char>(v + generator() % 3));
+    }
+  }
+  return out;
+}
+
 // A header holding a colour map of 12-byte entries, then 143-byte rows.
 bytes colour_map_then_rows() {
   bytes header;
@@ -289,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
         record_case{"three_channels", three_channel_sound(10000), 6, lands::first, 0},
         record_case{"colour_map_header", colour_map_then_rows(), 143, lands::first, 108},
         record_case{"rgb_rows", picture(101, 150, 3), 303, lands::first, 0, 3},
+        record_case{"grey_rgb_rows", grey_picture(100, 60), 300, lands::first, 0, 3},
         record_case{"sparse_table", sparse_table(400), 128, lands::first, 0},
         record_case{"padded_lines", padded_lines(300), 39, lands::first, -1},
         record_case{"mostly_zero_records", mostly_zero_records(600), 21, lands::first, -1},
