@@ -184,9 +184,12 @@ std::vector<field> find_text_fields(const record_view& records,
     while (start < end && columns[start].constant() &&
            (columns[start].zeros == n || columns[start].spaces == n))
       ++start;
+    // The record's own first byte is the exception: a constant space there
+    // is a status byte of its own, as it is before a word, and only the
+    // spaces after it pad the number.
     if (start < end && start > c && columns[c].spaces == n && columns[start].letters == 0 &&
         columns[start].digits > 0)
-      start = c;
+      start = c == 0 ? 1 : c;
     if (start == c) start = after_number_top(columns, c, end);
     // Nor is a byte of NULs and bytes above 0x7F at either end a string's:
     // it is the sign of a small number beside it.

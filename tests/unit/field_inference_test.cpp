@@ -275,7 +275,28 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(date, 8, ' ');
                       r.text(d.word(), 9, ' ');
                     },
-                    "0:1:text:-,1:8:text:-,9:9:text:-"},
+                    "0:1:const:-,1:8:text:-,9:9:text:-"},
+        // A record that starts with a space that never changes starts with a
+        // status byte: only the spaces after it pad the right-justified
+        // number that follows, whether they change or not.
+        layout_case{"status_byte_before_a_right_justified_number", 16,
+                    [](records& r, draw& d, std::size_t i) {
+                      char id[8];
+                      std::snprintf(id, sizeof id, "%7d", static_cast<int>(40000 + 2 * i));
+                      r.text(" ", 1, ' ');
+                      r.text(id, 7, ' ');
+                      r.text(d.word(), 8, ' ');
+                    },
+                    "0:1:const:-,1:7:text:-,8:8:text:-"},
+        layout_case{"status_byte_before_numbers_of_varying_width", 12,
+                    [](records& r, draw& d, std::size_t) {
+                      char count[5];
+                      std::snprintf(count, sizeof count, "%4d", static_cast<int>(d.below(10000)));
+                      r.text(" ", 1, ' ');
+                      r.text(count, 4, ' ');
+                      r.text(d.word(), 7, ' ');
+                    },
+                    "0:1:const:-,1:4:text:-,5:7:text:-"},
         // Small numbers packed side by side, each varying on its own, are
         // as many fields; the bytes of the addresses of a few hosts, which
         // go together, are one run.
