@@ -112,4 +112,99 @@ bool pair_up(const record_view& records, std::span<const column_stats> columns, 
   return distinct_pairs(records, a, b) * 2 <= room;
 }
 
+double mutual_information(const record_view& records, std::size_t a, std::size_t b,
+                          std::size_t shift) {
+  const std::size_t n = records.count();
+  if (n == 0) return 0;
+  std::array<std::size_t, 256> count_a{}, count_b{};
+  std::vector<std::uint32_t> joint(65536);
+  std::vector<unsigned> pairs;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned x = records.at(i, a);
+    const unsigned y = records.at((i + shift) % n, b);
+    ++count_a[x];
+    ++count_b[y];
+    if (joint[x << 8 | y]++ == 0) pairs.push_back(x << 8 | y);
+  }
+  const double total = static_cast<double>(n);
+  double bits = 0;
+  for (const unsigned pair : pairs) {
+    const double k = joint[pair];
+    bits += k / total *
+            std::log2(k * total / static_cast<double>(count_a[pair >> 8] * count_b[pair & 0xFF]));
+  }
+  return bits;
+}
+
+namespace {
+
+// The G statistic of a table of `cells` counts over `n` records: 2 N ln 2
+// times the information the table's two sides share.
+double g_statistic(double bits, std::size_t n) {
+  return 2 * static_cast<double>(n) * std::log(2.0) * bits;
+}
+
+// Whether chance would reach `g` with the table's degrees of freedom only
+// four standard deviations out.
+bool beyond_chance(double g, double freedom) {
+  return g > freedom + 4 * std::sqrt(2 * freedom);
+}
+
+std::size_t distinct_values(const record_view& records, std::size_t column) {
+  std::array<bool, 256> seen{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    count += !seen[records.at(i, column)];
+    seen[records.at(i, column)] = true;
+  }
+  return count;
+}
+
+unsigned char most_common(const record_view& records, std::size_t column) {
+  std::array<std::size_t, 256> counts{};
+  for (std::size_t i = 0; i < records.count(); ++i) ++counts[records.at(i, column)];
+  return static_cast<unsigned char>(std::max_element(counts.begin(), counts.end()) -
+                                    counts.begin());
+}
+
+// The information shared by whether each byte holds its most common value
+// (a number that is mostly zero has both bytes zero together, whatever
+// its other values, each seen once or twice).
+double usual_values_information(const record_view& records, std::size_t a, std::size_t b) {
+  const unsigned char usual_a = most_common(records, a);
+  const unsigned char usual_b = most_common(records, b);
+  std::array<double, 4> cells{};
+  for (std::size_t i = 0; i < records.count(); ++i)
+    ++cells[(records.at(i, a) == usual_a ? 2u : 0u) + (records.at(i, b) == usual_b ? 1u : 0u)];
+  const double n = static_cast<double>(records.count());
+  double bits = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    if (cells[k] == 0) continue;
+    const double side_a = cells[k & 2u] + cells[(k & 2u) + 1];
+    const double side_b = cells[k & 1u] + cells[(k & 1u) + 2];
+    bits += cells[k] / n * std::log2(cells[k] * n / (side_a * side_b));
+  }
+  return bits;
+}
+
+}  // namespace
+
+bool tied(const record_view& records, std::size_t a, std::size_t b) {
+  const std::size_t n = records.count();
+  if (beyond_chance(g_statistic(usual_values_information(records, a, b), n), 1)) return true;
+  // Shifts spread over the records, far from the neighbours a sorted or
+  // logged file makes alike.
+  constexpr std::size_t shifts = 8;
+  if (n <= shifts) return false;
+  double chance = 0;
+  for (std::size_t k = 1; k <= shifts; ++k)
+    chance += mutual_information(records, a, b, k * n / (shifts + 1));
+  chance /= shifts;
+  const double bits = mutual_information(records, a, b);
+  if (bits <= 2 * chance) return false;
+  const double freedom = static_cast<double>(distinct_values(records, a) - 1) *
+                         static_cast<double>(distinct_values(records, b) - 1);
+  return beyond_chance(g_statistic(bits, n), freedom);
+}
+
 }  // namespace recpeek
