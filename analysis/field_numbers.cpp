@@ -212,6 +212,30 @@ double float_digits(const record_view& records, const number_span& at) {
   return static_cast<double>(total) / static_cast<double>(n);
 }
 
+double float_decimals(const record_view& records, const number_span& at) {
+  const std::size_t n = records.count();
+  if (n == 0) return 0;
+  // Whole numbers from here on are no longer all held.
+  const double whole_limit = at.size == 4 ? 0x1p24 : 0x1p53;
+  constexpr double many = 20;
+  double total = 0;
+  std::array<char, 64> text{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = decoded(records, i, at);
+    if (x == 0) continue;
+    if (!std::isfinite(x) || std::fabs(x) >= whole_limit) {
+      total += many;
+      continue;
+    }
+    const auto result =
+        at.size == 4 ? std::to_chars(text.data(), text.data() + text.size(), static_cast<float>(x))
+                     : std::to_chars(text.data(), text.data() + text.size(), x);
+    const double digits = static_cast<double>(significant_digits(text.data(), result.ptr));
+    total += std::max(0.0, digits - 1 - std::floor(std::log10(std::fabs(x))));
+  }
+  return total / static_cast<double>(n);
+}
+
 bool steps_evenly(const record_view& records, const number_span& at) {
   const std::size_t n = records.count();
   if (n < 3) return false;

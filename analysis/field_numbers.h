@@ -45,6 +45,12 @@ double exponent_entropy(const record_view& records, const number_span& at);
 // values read as floats: people's numbers are short, misread bits long.
 double float_digits(const record_view& records, const number_span& at);
 
+// The mean count of decimal places in the shortest decimal form of the
+// values read as floats, a value too large for the float to hold every
+// whole number below it counting as many: prices and readings keep to a
+// few places at any size.
+double float_decimals(const record_view& records, const number_span& at);
+
 // The unit of a Unix time between 1990 and 2040 that every value of the
 // unsigned integer at `at` is, seconds for 4 bytes, any unit for 8; nullopt
 // when there is none or the values do not vary.

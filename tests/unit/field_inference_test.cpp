@@ -327,6 +327,20 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:2:u16le:-,2:2:const:-,4:4:f32le:-"},
+        // Small numbers side by side can read as a float of plausible size,
+        // but the low byte of its mantissa keeps to their few values while
+        // its values are many, and they are no short decimals.
+        layout_case{"small_numbers_that_read_as_a_float", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      const unsigned char codes[] = {3, 4, 5, 6, 7, 8};
+                      const unsigned char tops[] = {79, 74, 54};
+                      r.number(codes[d.below(6)], 1);
+                      r.number(static_cast<std::uint8_t>(static_cast<int>(d.below(11)) - 5), 1);
+                      r.number(d.below(100), 1);
+                      r.number(tops[d.below(3)], 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:enum,1:1:i8:enum,2:1:u8:-,3:1:u8:enum,4:4:f32le:-"},
         layout_case{"addresses_of_a_few_hosts", 8,
                     [](records& r, draw& d, std::size_t) {
                       const unsigned char hosts[][4] = {
