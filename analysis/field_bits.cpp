@@ -98,6 +98,24 @@ void join_dependent_bytes(std::vector<field>& fields, const record_view& records
     fields[i] = field{a.start, 2, integer_type(2, big, false), field_role::none};
     fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1));
   }
+  // Two halves of one wider code, aligned, whose bytes across the middle
+  // go together: the codes of a wide enum, rare ones set in its top half.
+  for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+    const field& a = fields[i];
+    const field& b = fields[i + 1];
+    const auto plain_half = [](const field& f) {
+      return f.size == 2 && numeric_size(f.type) == 2 && !is_float(f.type) &&
+             f.role == field_role::none;
+    };
+    if (!plain_half(a) || !plain_half(b) || a.start % 4 != 0 ||
+        is_big_endian(a.type) != is_big_endian(b.type))
+      continue;
+    if (columns[b.start - 1].constant() || columns[b.start].constant() ||
+        !tied(records, b.start - 1, b.start))
+      continue;
+    fields[i] = field{a.start, 4, integer_type(4, is_big_endian(a.type), false), field_role::none};
+    fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1));
+  }
 }
 
 }  // namespace recpeek

@@ -384,6 +384,19 @@ INSTANTIATE_TEST_SUITE_P(
 // Two small codes beside a sum read big-endian as dates in range, but step
 // through the top byte every record and leave the byte below it few values:
 // no clock.
+// A table of few entries whose type codes are mostly small and once high
+// in the range (a vendor's code): the halves of the code read as two
+// numbers, but their bytes across the middle go together.
+TEST(InferredLayoutLookalikes, WideCodeOfOneHighValueIsOneField) {
+  const std::uint32_t codes[] = {0, 3, 1, 4, 1, 8, 1, 1, 1, 0x6fff4c03, 2, 9};
+  const std::vector<unsigned char> data = generate(12, [&](records& r, draw& d, std::size_t i) {
+    r.number(codes[i], 4);
+    r.number(d.below(3) * 4, 4);
+  });
+  EXPECT_EQ(format_field_list(infer_fields(data, 8, 0).fields),
+            "0:4:u32le:-,4:1:u8:flags,5:3:const:-");
+}
+
 TEST(InferredLayoutLookalikes, CodesThatReadAsDatesAreNoTime) {
   const auto data = generate(300, [](records& r, draw& d, std::size_t i) {
     r.number('A' + i % 26, 1);

@@ -77,7 +77,7 @@ const corpus_case cases[] = {
     {"clang_sym_037.bin", 100, 100, true},
     {"clang_sym_038.bin", 100, 100, true},
     {"clang_shdr_039.o", 90, 80, false},
-    {"clang_shdr_040.o", 86, 88, false},
+    {"clang_shdr_040.o", 88, 88, false},
     {"clang_shdr_041.o", 90, 80, false},
     {"gpt_042.img", 92, 100, false},
     {"gpt_043.img", 92, 100, false},
