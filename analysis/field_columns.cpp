@@ -82,6 +82,7 @@ std::vector<column_stats> column_statistics(const record_view& records) {
       const double p = static_cast<double>(k) / static_cast<double>(n);
       entropy -= p * std::log2(p);
       class_count(s, static_cast<unsigned char>(v)) += k;
+      if (v >= 'a' && v <= 'z') s.lower_case += k;
     }
     s.fullness = std::min(1.0, entropy / full);
     s.change = n > 1 ? static_cast<double>(changes) / static_cast<double>(n - 1) : 0.0;

@@ -45,8 +45,9 @@ struct column_stats {
   double mean_step = 0;
   // Counts of records whose byte is of each class.
   std::size_t zeros = 0, spaces = 0, letters = 0, digits = 0, other_printable = 0;
-  std::size_t controls = 0;  // 0x01-0x1F and 0x7F
-  std::size_t upper = 0;     // 0x80 and above
+  std::size_t controls = 0;    // 0x01-0x1F and 0x7F
+  std::size_t upper = 0;       // 0x80 and above
+  std::size_t lower_case = 0;  // the letters that are small ones
   bool constant() const { return distinct == 1; }
 };
 

@@ -297,6 +297,25 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(d.word(), 7, ' ');
                     },
                     "0:1:const:-,1:4:text:-,5:7:text:-"},
+        // A code of two capitals right before a word: no padding
+        // between them, but the small letters start where the code ends.
+        // A word that starts with a capital is one field.
+        layout_case{"code_then_word", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      const char code[] = {static_cast<char>('A' + d.below(26)),
+                                           static_cast<char>('A' + d.below(26)), '\0'};
+                      r.text(code, 2, '\0');
+                      r.text(d.word(), 14, '\0');
+                    },
+                    "0:2:text:-,2:14:text:-"},
+        layout_case{"capitalised_words", 12,
+                    [](records& r, draw& d, std::size_t) {
+                      std::string word = d.word();
+                      word[0] = static_cast<char>(word[0] - 'a' + 'A');
+                      r.text(word, 8, '\0');
+                      r.number(d.below(30000), 4);
+                    },
+                    "0:5:text:-,5:3:const:-,8:2:u16le:-,10:2:const:-"},
         // Small numbers packed side by side, each varying on its own, are
         // as many fields; the bytes of the addresses of a few hosts, which
         // go together, are one run.
