@@ -292,13 +292,19 @@ field as_time_if_dated(const record_view& records, std::span<const column_stats>
 
 // An aligned integer whose low half or more takes any value and whose top
 // bytes are zero in every record: a quantity of a wide range.
-bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
+bool zero_topped(const record_view& records, std::span<const column_stats> columns,
+                 const number_span& at) {
   std::size_t k = 0;
   const auto column = [&](std::size_t i) {
     return columns[at.big_endian ? at.start + at.size - 1 - i : at.start + i];
   };
   while (k < at.size && !column(k).constant() && column(k).fullness >= 0.55) ++k;
   if (k * 2 < at.size || k == at.size) return false;
+  // The bytes below the top one that varies carry into it.
+  for (std::size_t i = 0; i + 1 < k; ++i) {
+    const std::size_t c = at.big_endian ? at.start + at.size - 1 - i : at.start + i;
+    if (!runs_round(records, columns[c], c)) return false;
+  }
   // Read the other way round the top varying byte would be the low one.
   if (column(k - 1).fullness > column(0).fullness + 0.05) return false;
   // Big-endian, the top of a range that is no power of 256 may take few
@@ -374,7 +380,7 @@ std::optional<field> whole_number_at(const record_view& records,
     if (start + size > end || start % size != 0) continue;
     for (const bool big : byte_orders) {
       const number_span at{start, size, big};
-      if ((zero_topped(columns, at) || constant_bottomed(records, columns, at)) &&
+      if ((zero_topped(records, columns, at) || constant_bottomed(records, columns, at)) &&
           !float_or_time_within(records, columns, start, start + size, usual) &&
           !counter_within(records, columns, start, size))
         return field{start, size, integer_type(size, big, false), field_role::none};

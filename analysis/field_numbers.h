@@ -31,6 +31,11 @@ std::optional<std::size_t> integer_extent(const record_view& records,
                                           std::span<const column_stats> columns,
                                           const number_span& at);
 
+// Whether the byte in `column` (its figures `c`) runs round as a byte
+// below the top one of a quantity does: over nearly its whole range, read
+// unsigned and signed, or keeping to the few values of a code.
+bool runs_round(const record_view& records, const column_stats& c, std::size_t column);
+
 // The float of `at.size` (4 or 8) bytes: nearly every value zero or of a
 // size measurements and prices have, several values, not all zero.
 bool reads_as_float(const record_view& records, const number_span& at);

@@ -360,6 +360,16 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:1:u8:enum,1:1:i8:enum,2:1:u8:-,3:1:u8:enum,4:4:f32le:-"},
+        // A wide quantity's middle byte carries into its top: a count of
+        // two bytes beside a small number, zero above, is no one quantity.
+        layout_case{"count_beside_a_small_number_and_a_zero", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(d.below(10000), 2);
+                      r.number(static_cast<std::uint8_t>(static_cast<int>(d.below(33)) - 2), 1);
+                      r.number(0, 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:2:u16le:-,2:1:i8:-,3:1:const:-,4:4:f32le:-"},
         layout_case{"addresses_of_a_few_hosts", 8,
                     [](records& r, draw& d, std::size_t) {
                       const unsigned char hosts[][4] = {
