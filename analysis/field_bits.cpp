@@ -1,6 +1,7 @@
 #include "analysis/field_bits.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "analysis/field_roles.h"
@@ -45,6 +46,34 @@ bool integer_bytes(const std::vector<field>& fields, std::size_t first, std::siz
   return low_half && high_half;
 }
 
+// A part of fields [first, last) whose values are every number from their
+// least to their greatest, short of all the ways its bits could be set:
+// a small count or code beside a flag byte, not flags, though the word
+// it makes with them passes for one.
+bool counts_within(const std::vector<field>& fields, std::size_t first, std::size_t last,
+                   const record_view& records) {
+  for (std::size_t i = first; i < last; ++i) {
+    const field& f = fields[i];
+    if (f.type == field_type::constant || f.size != 1) continue;
+    std::array<bool, 256> seen{};
+    unsigned char ever = 0;
+    for (std::size_t r = 0; r < records.count(); ++r) {
+      seen[records.at(r, f.start)] = true;
+      ever |= records.at(r, f.start);
+    }
+    unsigned low = 256, high = 0, distinct = 0;
+    for (unsigned v = 0; v < 256; ++v)
+      if (seen[v]) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+        ++distinct;
+      }
+    const unsigned combinations = 1u << std::popcount(static_cast<unsigned>(ever));
+    if (distinct >= 3 && high - low + 1 == distinct && distinct < combinations) return true;
+  }
+  return false;
+}
+
 bool single_bytes(const std::vector<field>& fields, std::size_t first, std::size_t end) {
   for (std::size_t i = first; i < fields.size() && fields[i].start < end; ++i)
     if (fields[i].type != field_type::constant && fields[i].size != 1) return false;
@@ -67,7 +96,7 @@ void join_flag_words(std::vector<field>& fields, const record_view& records) {
       unsigned bits = 0;
       if (!integer_bytes(fields, i, last, records, bits) || bits < 2) continue;
       const number_span at{start, size, big};
-      if (!reads_as_flags(records, at)) continue;
+      if (!reads_as_flags(records, at) || counts_within(fields, i, last, records)) continue;
       fields[i] = field{start, size, integer_type(size, big, false), field_role::flags};
       fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1),
                    fields.begin() + static_cast<std::ptrdiff_t>(last));

@@ -15,7 +15,8 @@ namespace recpeek {
 // Joins the integers and constants of each aligned stretch of 8, 4 or 2
 // bytes, widest first, that reads as flags whole, with two or more bits
 // that vary in two bytes or more, into one integer with the flags role, in
-// the byte order most wider numbers of the record have.
+// the byte order most wider numbers of the record have; not where one of
+// its bytes takes every value of a short range, as a count does.
 void join_flag_words(std::vector<field>& fields, const record_view& records);
 
 // Joins two single bytes side by side into one integer of two bytes (in

@@ -370,6 +370,17 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:2:u16le:-,2:1:i8:-,3:1:const:-,4:4:f32le:-"},
+        // A flag byte beside a small count: the two bytes' bits vary
+        // independently, but the count takes every value of its range and
+        // no others, as flags do not.
+        layout_case{"flag_byte_beside_a_small_count", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number((d.below(2) ? 0x02 : 0) | (d.below(2) ? 0x20 : 0), 1);
+                      r.number(d.below(10), 1);
+                      r.number(0, 2);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:flags,1:1:u8:enum,2:2:const:-,4:4:f32le:-"},
         layout_case{"addresses_of_a_few_hosts", 8,
                     [](records& r, draw& d, std::size_t) {
                       const unsigned char hosts[][4] = {
