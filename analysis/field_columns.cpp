@@ -113,12 +113,15 @@ bool pair_up(const record_view& records, std::span<const column_stats> columns, 
   return distinct_pairs(records, a, b) * 2 <= room;
 }
 
-double mutual_information(const record_view& records, std::size_t a, std::size_t b,
-                          std::size_t shift) {
+namespace {
+
+// The mutual information as below, counting the pairs in `joint` (65536
+// zeros, left zeros again).
+double information(const record_view& records, std::size_t a, std::size_t b, std::size_t shift,
+                   std::vector<std::uint32_t>& joint) {
   const std::size_t n = records.count();
   if (n == 0) return 0;
   std::array<std::size_t, 256> count_a{}, count_b{};
-  std::vector<std::uint32_t> joint(65536);
   std::vector<unsigned> pairs;
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned x = records.at(i, a);
@@ -133,8 +136,17 @@ double mutual_information(const record_view& records, std::size_t a, std::size_t
     const double k = joint[pair];
     bits += k / total *
             std::log2(k * total / static_cast<double>(count_a[pair >> 8] * count_b[pair & 0xFF]));
+    joint[pair] = 0;
   }
   return bits;
+}
+
+}  // namespace
+
+double mutual_information(const record_view& records, std::size_t a, std::size_t b,
+                          std::size_t shift) {
+  std::vector<std::uint32_t> joint(65536);
+  return information(records, a, b, shift, joint);
 }
 
 namespace {
@@ -190,22 +202,51 @@ double usual_values_information(const record_view& records, std::size_t a, std::
 
 }  // namespace
 
+namespace {
+
+// Shifts spread over the records, far from the neighbours a sorted or
+// logged file makes alike.
+constexpr std::size_t shifts = 8;
+
+struct chance_figures {
+  double mean = 0;
+  double spread = 0;  // standard deviation
+};
+
+// The information chance gives the bytes of `a` and `b`: over the columns
+// paired across records shifted apart.
+chance_figures chance_information(const record_view& records, std::size_t a, std::size_t b,
+                                  std::vector<std::uint32_t>& joint) {
+  const std::size_t n = records.count();
+  std::array<double, shifts> bits{};
+  for (std::size_t k = 0; k < shifts; ++k)
+    bits[k] = information(records, a, b, (k + 1) * n / (shifts + 1), joint);
+  chance_figures f;
+  for (const double x : bits) f.mean += x / shifts;
+  for (const double x : bits) f.spread += (x - f.mean) * (x - f.mean) / (shifts - 1);
+  f.spread = std::sqrt(f.spread);
+  return f;
+}
+
+}  // namespace
+
 bool tied(const record_view& records, std::size_t a, std::size_t b) {
   const std::size_t n = records.count();
   if (beyond_chance(g_statistic(usual_values_information(records, a, b), n), 1)) return true;
-  // Shifts spread over the records, far from the neighbours a sorted or
-  // logged file makes alike.
-  constexpr std::size_t shifts = 8;
   if (n <= shifts) return false;
-  double chance = 0;
-  for (std::size_t k = 1; k <= shifts; ++k)
-    chance += mutual_information(records, a, b, k * n / (shifts + 1));
-  chance /= shifts;
-  const double bits = mutual_information(records, a, b);
-  if (bits <= 2 * chance) return false;
+  std::vector<std::uint32_t> joint(65536);
+  const double bits = information(records, a, b, 0, joint);
+  if (bits <= 2 * chance_information(records, a, b, joint).mean) return false;
   const double freedom = static_cast<double>(distinct_values(records, a) - 1) *
                          static_cast<double>(distinct_values(records, b) - 1);
   return beyond_chance(g_statistic(bits, n), freedom);
+}
+
+bool no_more_than_chance(const record_view& records, std::size_t a, std::size_t b) {
+  if (records.count() <= shifts) return false;
+  std::vector<std::uint32_t> joint(65536);
+  const chance_figures chance = chance_information(records, a, b, joint);
+  return information(records, a, b, 0, joint) <= chance.mean + 2 * chance.spread;
 }
 
 }  // namespace recpeek

@@ -80,4 +80,8 @@ double mutual_information(const record_view& records, std::size_t a, std::size_t
 // chance lets independent bytes of the same values seem to.
 bool tied(const record_view& records, std::size_t a, std::size_t b);
 
+// Whether the bytes of columns `a` and `b` share no more than chance
+// gives them, over records enough to tell.
+bool no_more_than_chance(const record_view& records, std::size_t a, std::size_t b);
+
 }  // namespace recpeek
