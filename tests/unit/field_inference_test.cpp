@@ -22,6 +22,19 @@ namespace {
 
 using namespace testing_records;
 
+// Records as a table of characters writes them: a status byte (a space),
+// a number right-justified in `width` columns, a word in eight.
+filler status_byte_then(int width, std::function<std::uint64_t(draw&, std::size_t)> number) {
+  return [width, number](records& r, draw& d, std::size_t i) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%*llu", width,
+                  static_cast<unsigned long long>(number(d, i)));
+    r.text(" ", 1, ' ');
+    r.text(digits, static_cast<std::size_t>(width), ' ');
+    r.text(d.word(), 8, ' ');
+  };
+}
+
 TEST_P(InferredLayout, IsTheGeneratedOne) {
   const layout_case& c = GetParam();
   const std::vector<unsigned char> data = generate(400, c.fill);
@@ -280,23 +293,11 @@ INSTANTIATE_TEST_SUITE_P(
         // status byte: only the spaces after it pad the right-justified
         // number that follows, whether they change or not.
         layout_case{"status_byte_before_a_right_justified_number", 16,
-                    [](records& r, draw& d, std::size_t i) {
-                      char id[8];
-                      std::snprintf(id, sizeof id, "%7d", static_cast<int>(40000 + 2 * i));
-                      r.text(" ", 1, ' ');
-                      r.text(id, 7, ' ');
-                      r.text(d.word(), 8, ' ');
-                    },
+                    status_byte_then(7, [](draw&, std::size_t i) { return 40000 + 2 * i; }),
                     "0:1:const:-,1:7:text:-,8:8:text:-"},
-        layout_case{"status_byte_before_numbers_of_varying_width", 12,
-                    [](records& r, draw& d, std::size_t) {
-                      char count[5];
-                      std::snprintf(count, sizeof count, "%4d", static_cast<int>(d.below(10000)));
-                      r.text(" ", 1, ' ');
-                      r.text(count, 4, ' ');
-                      r.text(d.word(), 7, ' ');
-                    },
-                    "0:1:const:-,1:4:text:-,5:7:text:-"},
+        layout_case{"status_byte_before_numbers_of_varying_width", 13,
+                    status_byte_then(4, [](draw& d, std::size_t) { return d.below(10000); }),
+                    "0:1:const:-,1:4:text:-,5:8:text:-"},
         // A code of two capitals right before a word: no padding
         // between them, but the small letters start where the code ends.
         // A word that starts with a capital is one field.
