@@ -15,15 +15,18 @@ namespace recpeek {
 // Joins the integers and constants of each aligned stretch of 8, 4 or 2
 // bytes, widest first, that reads as flags whole, with two or more bits
 // that vary in two bytes or more, into one integer with the flags role, in
-// the byte order most wider numbers of the record have.
+// the byte order most wider numbers of the record have; not where one of
+// its bytes takes every value of a short range, as a count does.
 void join_flag_words(std::vector<field>& fields, const record_view& records);
 
 // Joins two single bytes side by side into one integer of two bytes (in
 // the byte order most wider numbers of the record have) where their
-// values pair up in far fewer ways than independent bytes would: the low
-// and high byte of one number, an enum's codes above 255 say; not where
-// both are signals (many values, small steps), nor out of line where
-// neither jumps about.
+// values go together beyond chance (field_columns' `tied`): the low and
+// high byte of one number, an enum's codes above 255 say; not where both
+// are signals (many values, small steps), nor out of line where neither
+// jumps about. Then two plain integers of two bytes, aligned to four, of
+// one byte order, whose bytes across the middle are tied, into one of
+// four bytes.
 void join_dependent_bytes(std::vector<field>& fields, const record_view& records,
                           std::span<const column_stats> columns);
 

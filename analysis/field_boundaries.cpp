@@ -1,7 +1,12 @@
 #include "analysis/field_boundaries.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "analysis/field_numbers.h"
 #include "analysis/field_types.h"
@@ -97,6 +102,38 @@ bool mantissa_has_hole(std::span<const column_stats> columns, const number_span&
   return false;
 }
 
+// The lowest byte of the mantissa that varies holds its most varied
+// digits: a float's values that differ differ there, less the low bits
+// that are zero in every value (a short number), so that it takes about
+// as many values as the float does, as far as its bits allow. The bytes
+// of small numbers read as a float's mantissa keep to few values there
+// while the float's values are many.
+bool low_mantissa_varied(const record_view& records, std::span<const column_stats> columns,
+                         const number_span& at) {
+  // Bytes of the mantissa alone, the exponent's bits not among them.
+  const std::size_t mantissa_bytes = at.size - 2;
+  std::size_t k = 0;
+  const auto column_at = [&](std::size_t significance) {
+    return at.big_endian ? at.start + at.size - 1 - significance : at.start + significance;
+  };
+  while (k < mantissa_bytes && columns[column_at(k)].constant()) ++k;
+  if (k == mantissa_bytes) return true;
+  unsigned ever = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) ever |= records.at(i, column_at(k));
+  const double room = static_cast<double>(256u >> std::countr_zero(ever));
+  const double seen = columns[column_at(k)].distinct;
+  if (4.0 * seen >= room) return true;
+  std::vector<std::uint64_t> values(records.count());
+  for (std::size_t i = 0; i < records.count(); ++i)
+    values[i] = records.number(i, at.start, at.size, at.big_endian);
+  std::sort(values.begin(), values.end());
+  const auto distinct =
+      static_cast<double>(std::unique(values.begin(), values.end()) - values.begin());
+  if (4.0 * seen >= room * (1.0 - std::exp(-distinct / room))) return true;
+  constexpr double few_decimals = 3;
+  return float_digits(records, at) <= short_digits || float_decimals(records, at) <= few_decimals;
+}
+
 // Packed records put a float anywhere, and the bytes before it read with
 // its top as a float of many digits: a float of short digits of either
 // width that starts within the first half of this one, in the same byte
@@ -138,7 +175,8 @@ std::optional<field> float_at(const record_view& records, std::span<const column
     if (size == 8 && (exponent_entropy(records, at) > widest_exponents ||
                       halves_read_better(records, columns, at)))
       continue;
-    if (short_float_shortly_after(records, at, end)) continue;
+    if (short_float_shortly_after(records, at, end) || !low_mantissa_varied(records, columns, at))
+      continue;
     return field{start, size, float_type(size, big), field_role::none};
   }
   return std::nullopt;
@@ -254,13 +292,19 @@ field as_time_if_dated(const record_view& records, std::span<const column_stats>
 
 // An aligned integer whose low half or more takes any value and whose top
 // bytes are zero in every record: a quantity of a wide range.
-bool zero_topped(std::span<const column_stats> columns, const number_span& at) {
+bool zero_topped(const record_view& records, std::span<const column_stats> columns,
+                 const number_span& at) {
   std::size_t k = 0;
   const auto column = [&](std::size_t i) {
     return columns[at.big_endian ? at.start + at.size - 1 - i : at.start + i];
   };
   while (k < at.size && !column(k).constant() && column(k).fullness >= 0.55) ++k;
   if (k * 2 < at.size || k == at.size) return false;
+  // The bytes below the top one that varies carry into it.
+  for (std::size_t i = 0; i + 1 < k; ++i) {
+    const std::size_t c = at.big_endian ? at.start + at.size - 1 - i : at.start + i;
+    if (!runs_round(records, columns[c], c)) return false;
+  }
   // Read the other way round the top varying byte would be the low one.
   if (column(k - 1).fullness > column(0).fullness + 0.05) return false;
   // Big-endian, the top of a range that is no power of 256 may take few
@@ -336,7 +380,7 @@ std::optional<field> whole_number_at(const record_view& records,
     if (start + size > end || start % size != 0) continue;
     for (const bool big : byte_orders) {
       const number_span at{start, size, big};
-      if ((zero_topped(columns, at) || constant_bottomed(records, columns, at)) &&
+      if ((zero_topped(records, columns, at) || constant_bottomed(records, columns, at)) &&
           !float_or_time_within(records, columns, start, start + size, usual) &&
           !counter_within(records, columns, start, size))
         return field{start, size, integer_type(size, big, false), field_role::none};

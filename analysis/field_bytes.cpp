@@ -13,9 +13,10 @@ bool takes_any_value(const column_stats& c) {
 }
 
 // Four or more single bytes in a row that take few values each, most of
-// them going with the one before, are an array of bytes (an address, a
-// code), not as many small numbers; signals side by side are not, nor are
-// small numbers side by side that vary each on its own.
+// them going with the one before (pairing up in few ways, and more than
+// chance pairs bytes of the same values), are an array of bytes (an
+// address, a code), not as many small numbers; signals side by side are
+// not, nor are small numbers side by side that vary each on its own.
 constexpr std::size_t byte_array = 4;
 
 void join_byte_arrays(std::vector<field>& fields, const record_view& records,
@@ -30,7 +31,8 @@ void join_byte_arrays(std::vector<field>& fields, const record_view& records,
     std::size_t j = i;
     std::size_t together = 0;
     while (j < fields.size() && small_byte(fields[j])) {
-      together += j > i && pair_up(records, columns, fields[j - 1].start, fields[j].start);
+      together += j > i && pair_up(records, columns, fields[j - 1].start, fields[j].start) &&
+                  !no_more_than_chance(records, fields[j - 1].start, fields[j].start);
       ++j;
     }
     if (j - i >= byte_array && together * 2 + 1 >= j - i) {

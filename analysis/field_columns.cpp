@@ -82,6 +82,7 @@ std::vector<column_stats> column_statistics(const record_view& records) {
       const double p = static_cast<double>(k) / static_cast<double>(n);
       entropy -= p * std::log2(p);
       class_count(s, static_cast<unsigned char>(v)) += k;
+      if (v >= 'a' && v <= 'z') s.lower_case += k;
     }
     s.fullness = std::min(1.0, entropy / full);
     s.change = n > 1 ? static_cast<double>(changes) / static_cast<double>(n - 1) : 0.0;
@@ -110,6 +111,142 @@ bool pair_up(const record_view& records, std::span<const column_stats> columns, 
   const std::size_t room =
       std::min(records.count(), std::size_t{columns[a].distinct} * columns[b].distinct);
   return distinct_pairs(records, a, b) * 2 <= room;
+}
+
+namespace {
+
+// The mutual information as below, counting the pairs in `joint` (65536
+// zeros, left zeros again).
+double information(const record_view& records, std::size_t a, std::size_t b, std::size_t shift,
+                   std::vector<std::uint32_t>& joint) {
+  const std::size_t n = records.count();
+  if (n == 0) return 0;
+  std::array<std::size_t, 256> count_a{}, count_b{};
+  std::vector<unsigned> pairs;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned x = records.at(i, a);
+    const unsigned y = records.at((i + shift) % n, b);
+    ++count_a[x];
+    ++count_b[y];
+    if (joint[x << 8 | y]++ == 0) pairs.push_back(x << 8 | y);
+  }
+  const double total = static_cast<double>(n);
+  double bits = 0;
+  for (const unsigned pair : pairs) {
+    const double k = joint[pair];
+    bits += k / total *
+            std::log2(k * total / static_cast<double>(count_a[pair >> 8] * count_b[pair & 0xFF]));
+    joint[pair] = 0;
+  }
+  return bits;
+}
+
+}  // namespace
+
+double mutual_information(const record_view& records, std::size_t a, std::size_t b,
+                          std::size_t shift) {
+  std::vector<std::uint32_t> joint(65536);
+  return information(records, a, b, shift, joint);
+}
+
+namespace {
+
+// The G statistic of a table of `cells` counts over `n` records: 2 N ln 2
+// times the information the table's two sides share.
+double g_statistic(double bits, std::size_t n) {
+  return 2 * static_cast<double>(n) * std::log(2.0) * bits;
+}
+
+// Whether chance would reach `g` with the table's degrees of freedom only
+// four standard deviations out.
+bool beyond_chance(double g, double freedom) {
+  return g > freedom + 4 * std::sqrt(2 * freedom);
+}
+
+std::size_t distinct_values(const record_view& records, std::size_t column) {
+  std::array<bool, 256> seen{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    count += !seen[records.at(i, column)];
+    seen[records.at(i, column)] = true;
+  }
+  return count;
+}
+
+unsigned char most_common(const record_view& records, std::size_t column) {
+  std::array<std::size_t, 256> counts{};
+  for (std::size_t i = 0; i < records.count(); ++i) ++counts[records.at(i, column)];
+  return static_cast<unsigned char>(std::max_element(counts.begin(), counts.end()) -
+                                    counts.begin());
+}
+
+// The information shared by whether each byte holds its most common value
+// (a number that is mostly zero has both bytes zero together, whatever
+// its other values, each seen once or twice).
+double usual_values_information(const record_view& records, std::size_t a, std::size_t b) {
+  const unsigned char usual_a = most_common(records, a);
+  const unsigned char usual_b = most_common(records, b);
+  std::array<double, 4> cells{};
+  for (std::size_t i = 0; i < records.count(); ++i)
+    ++cells[(records.at(i, a) == usual_a ? 2u : 0u) + (records.at(i, b) == usual_b ? 1u : 0u)];
+  const double n = static_cast<double>(records.count());
+  double bits = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    if (cells[k] == 0) continue;
+    const double side_a = cells[k & 2u] + cells[(k & 2u) + 1];
+    const double side_b = cells[k & 1u] + cells[(k & 1u) + 2];
+    bits += cells[k] / n * std::log2(cells[k] * n / (side_a * side_b));
+  }
+  return bits;
+}
+
+}  // namespace
+
+namespace {
+
+// Shifts spread over the records, far from the neighbours a sorted or
+// logged file makes alike.
+constexpr std::size_t shifts = 8;
+
+struct chance_figures {
+  double mean = 0;
+  double spread = 0;  // standard deviation
+};
+
+// The information chance gives the bytes of `a` and `b`: over the columns
+// paired across records shifted apart.
+chance_figures chance_information(const record_view& records, std::size_t a, std::size_t b,
+                                  std::vector<std::uint32_t>& joint) {
+  const std::size_t n = records.count();
+  std::array<double, shifts> bits{};
+  for (std::size_t k = 0; k < shifts; ++k)
+    bits[k] = information(records, a, b, (k + 1) * n / (shifts + 1), joint);
+  chance_figures f;
+  for (const double x : bits) f.mean += x / shifts;
+  for (const double x : bits) f.spread += (x - f.mean) * (x - f.mean) / (shifts - 1);
+  f.spread = std::sqrt(f.spread);
+  return f;
+}
+
+}  // namespace
+
+bool tied(const record_view& records, std::size_t a, std::size_t b) {
+  const std::size_t n = records.count();
+  if (beyond_chance(g_statistic(usual_values_information(records, a, b), n), 1)) return true;
+  if (n <= shifts) return false;
+  std::vector<std::uint32_t> joint(65536);
+  const double bits = information(records, a, b, 0, joint);
+  if (bits <= 2 * chance_information(records, a, b, joint).mean) return false;
+  const double freedom = static_cast<double>(distinct_values(records, a) - 1) *
+                         static_cast<double>(distinct_values(records, b) - 1);
+  return beyond_chance(g_statistic(bits, n), freedom);
+}
+
+bool no_more_than_chance(const record_view& records, std::size_t a, std::size_t b) {
+  if (records.count() <= shifts) return false;
+  std::vector<std::uint32_t> joint(65536);
+  const chance_figures chance = chance_information(records, a, b, joint);
+  return information(records, a, b, 0, joint) <= chance.mean + 2 * chance.spread;
 }
 
 }  // namespace recpeek

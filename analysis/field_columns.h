@@ -45,8 +45,9 @@ struct column_stats {
   double mean_step = 0;
   // Counts of records whose byte is of each class.
   std::size_t zeros = 0, spaces = 0, letters = 0, digits = 0, other_printable = 0;
-  std::size_t controls = 0;  // 0x01-0x1F and 0x7F
-  std::size_t upper = 0;     // 0x80 and above
+  std::size_t controls = 0;    // 0x01-0x1F and 0x7F
+  std::size_t upper = 0;       // 0x80 and above
+  std::size_t lower_case = 0;  // the letters that are small ones
   bool constant() const { return distinct == 1; }
 };
 
@@ -67,5 +68,20 @@ std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_
 // independent fields.
 bool pair_up(const record_view& records, std::span<const column_stats> columns, std::size_t a,
              std::size_t b);
+
+// The mutual information, in bits, of the bytes of columns `a` and `b`
+// over the records, with those of `b` taken `shift` records later (round
+// the end): shifted, the pairs keep each byte's values but lose any tie
+// between them, which is what chance alone gives as many records.
+double mutual_information(const record_view& records, std::size_t a, std::size_t b,
+                          std::size_t shift = 0);
+
+// Whether the bytes of columns `a` and `b` go together clearly more than
+// chance lets independent bytes of the same values seem to.
+bool tied(const record_view& records, std::size_t a, std::size_t b);
+
+// Whether the bytes of columns `a` and `b` share no more than chance
+// gives them, over records enough to tell.
+bool no_more_than_chance(const record_view& records, std::size_t a, std::size_t b);
 
 }  // namespace recpeek

@@ -11,7 +11,8 @@
 //   (field_text), cut where strings restart after padding in many records,
 //   where padding starts before a right-justified number (spaces before a
 //   character that never changes are that number's own shape), where the
-//   characters change from letters to digits, and where a date of eight
+//   characters change from letters to digits or from a code of capitals
+//   to a word of small letters, and where a date of eight
 //   digits (year, month, day) starts and ends; never after spaces alone,
 //   which are the padding of a right-justified number, but for the spaces
 //   before a date. It keeps its own padding, but fewer than eight NULs at

@@ -91,6 +91,17 @@ unsigned value_span(const record_view& records, std::size_t column) {
   return std::min(range(0x00), range(0x80));
 }
 
+// The top byte of a quantity steps through its values one by one as the
+// bytes below carry into it: they lie close together. A flag bit or a code
+// there jumps (0x00 and 0x40 only): as many records over that range would
+// have shown far more values.
+bool top_values_scattered(const record_view& records, double span, unsigned distinct) {
+  const double expected = span * (1.0 - std::exp(-static_cast<double>(records.count()) / span));
+  return distinct * 6 < expected;
+}
+
+}  // namespace
+
 // A byte below the top one of a quantity carries into it: values that
 // cross from one top value to the next pass through both ends of its
 // range, so that it spans nearly all of it, read unsigned and signed. Two
@@ -108,17 +119,6 @@ bool runs_round(const record_view& records, const column_stats& c, std::size_t c
   if (c.high - c.low < 255.0 - 2 * slack) return false;
   return value_span(records, column) >= 256.0 - 2 * slack;
 }
-
-// The top byte of a quantity steps through its values one by one as the
-// bytes below carry into it: they lie close together. A flag bit or a code
-// there jumps (0x00 and 0x40 only): as many records over that range would
-// have shown far more values.
-bool top_values_scattered(const record_view& records, double span, unsigned distinct) {
-  const double expected = span * (1.0 - std::exp(-static_cast<double>(records.count()) / span));
-  return distinct * 6 < expected;
-}
-
-}  // namespace
 
 std::optional<std::size_t> integer_extent(const record_view& records,
                                           std::span<const column_stats> columns,
@@ -210,6 +210,30 @@ double float_digits(const record_view& records, const number_span& at) {
     total += significant_digits(text.data(), result.ptr);
   }
   return static_cast<double>(total) / static_cast<double>(n);
+}
+
+double float_decimals(const record_view& records, const number_span& at) {
+  const std::size_t n = records.count();
+  if (n == 0) return 0;
+  // Whole numbers from here on are no longer all held.
+  const double whole_limit = at.size == 4 ? 0x1p24 : 0x1p53;
+  constexpr double many = 20;
+  double total = 0;
+  std::array<char, 64> text{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = decoded(records, i, at);
+    if (x == 0) continue;
+    if (!std::isfinite(x) || std::fabs(x) >= whole_limit) {
+      total += many;
+      continue;
+    }
+    const auto result =
+        at.size == 4 ? std::to_chars(text.data(), text.data() + text.size(), static_cast<float>(x))
+                     : std::to_chars(text.data(), text.data() + text.size(), x);
+    const double digits = static_cast<double>(significant_digits(text.data(), result.ptr));
+    total += std::max(0.0, digits - 1 - std::floor(std::log10(std::fabs(x))));
+  }
+  return total / static_cast<double>(n);
 }
 
 bool steps_evenly(const record_view& records, const number_span& at) {

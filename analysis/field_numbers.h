@@ -31,6 +31,11 @@ std::optional<std::size_t> integer_extent(const record_view& records,
                                           std::span<const column_stats> columns,
                                           const number_span& at);
 
+// Whether the byte in `column` (its figures `c`) runs round as a byte
+// below the top one of a quantity does: over nearly its whole range, read
+// unsigned and signed, or keeping to the few values of a code.
+bool runs_round(const record_view& records, const column_stats& c, std::size_t column);
+
 // The float of `at.size` (4 or 8) bytes: nearly every value zero or of a
 // size measurements and prices have, several values, not all zero.
 bool reads_as_float(const record_view& records, const number_span& at);
@@ -44,6 +49,12 @@ double exponent_entropy(const record_view& records, const number_span& at);
 // The mean count of significant digits in the shortest decimal form of the
 // values read as floats: people's numbers are short, misread bits long.
 double float_digits(const record_view& records, const number_span& at);
+
+// The mean count of decimal places in the shortest decimal form of the
+// values read as floats, a value too large for the float to hold every
+// whole number below it counting as many: prices and readings keep to a
+// few places at any size.
+double float_decimals(const record_view& records, const number_span& at);
 
 // The unit of a Unix time between 1990 and 2040 that every value of the
 // unsigned integer at `at` is, seconds for 4 bytes, any unit for 8; nullopt

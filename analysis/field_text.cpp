@@ -72,6 +72,20 @@ bool changes_class(const column_stats& before, const column_stats& after, std::s
   return (wordy(before) && numeric_only(after)) || (numeric_only(before) && wordy(after));
 }
 
+// Two columns of capitals and digits, no small letters, then one of
+// small letters in most records: a code of fixed width before a word.
+// A capital that starts a word is one column, not two.
+bool code_before_word(std::span<const column_stats> columns, std::size_t c, std::size_t start,
+                      std::size_t n) {
+  constexpr std::size_t code_width = 2;
+  if (c < start + code_width) return false;
+  for (std::size_t k = c - code_width; k < c; ++k) {
+    const column_stats& col = columns[k];
+    if (col.constant() || col.lower_case > 0 || (col.letters + col.digits) * 2 < n) return false;
+  }
+  return columns[c].lower_case * 2 >= n;
+}
+
 bool is_digit(unsigned char b) {
   return b >= '0' && b <= '9';
 }
@@ -134,7 +148,8 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
     characters = characters || !blank(c - 1);
     if (!characters && !date_edge[c - start]) continue;
     if (!peaks(restart, c - start) && !peaks(padding, c - start) && !date_edge[c - start] &&
-        !changes_class(columns[c - 1], columns[c], records.count()))
+        !changes_class(columns[c - 1], columns[c], records.count()) &&
+        !code_before_word(columns, c, start, records.count()))
       continue;
     out.push_back(field{from, c - from, field_type::text, field_role::none});
     from = c;
@@ -184,9 +199,12 @@ std::vector<field> find_text_fields(const record_view& records,
     while (start < end && columns[start].constant() &&
            (columns[start].zeros == n || columns[start].spaces == n))
       ++start;
+    // The record's own first byte is the exception: a constant space there
+    // is a status byte of its own, as it is before a word, and only the
+    // spaces after it pad the number.
     if (start < end && start > c && columns[c].spaces == n && columns[start].letters == 0 &&
         columns[start].digits > 0)
-      start = c;
+      start = c == 0 ? 1 : c;
     if (start == c) start = after_number_top(columns, c, end);
     // Nor is a byte of NULs and bytes above 0x7F at either end a string's:
     // it is the sign of a small number beside it.

@@ -22,6 +22,19 @@ namespace {
 
 using namespace testing_records;
 
+// Records as a table of characters writes them: a status byte (a space),
+// a number right-justified in `width` columns, a word in eight.
+filler status_byte_then(int width, std::function<std::uint64_t(draw&, std::size_t)> number) {
+  return [width, number](records& r, draw& d, std::size_t i) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%*llu", width,
+                  static_cast<unsigned long long>(number(d, i)));
+    r.text(" ", 1, ' ');
+    r.text(digits, static_cast<std::size_t>(width), ' ');
+    r.text(d.word(), 8, ' ');
+  };
+}
+
 TEST_P(InferredLayout, IsTheGeneratedOne) {
   const layout_case& c = GetParam();
   const std::vector<unsigned char> data = generate(400, c.fill);
@@ -275,7 +288,35 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(date, 8, ' ');
                       r.text(d.word(), 9, ' ');
                     },
-                    "0:1:text:-,1:8:text:-,9:9:text:-"},
+                    "0:1:const:-,1:8:text:-,9:9:text:-"},
+        // A record that starts with a space that never changes starts with a
+        // status byte: only the spaces after it pad the right-justified
+        // number that follows, whether they change or not.
+        layout_case{"status_byte_before_a_right_justified_number", 16,
+                    status_byte_then(7, [](draw&, std::size_t i) { return 40000 + 2 * i; }),
+                    "0:1:const:-,1:7:text:-,8:8:text:-"},
+        layout_case{"status_byte_before_numbers_of_varying_width", 13,
+                    status_byte_then(4, [](draw& d, std::size_t) { return d.below(10000); }),
+                    "0:1:const:-,1:4:text:-,5:8:text:-"},
+        // A code of two capitals right before a word: no padding
+        // between them, but the small letters start where the code ends.
+        // A word that starts with a capital is one field.
+        layout_case{"code_then_word", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      const char code[] = {static_cast<char>('A' + d.below(26)),
+                                           static_cast<char>('A' + d.below(26)), '\0'};
+                      r.text(code, 2, '\0');
+                      r.text(d.word(), 14, '\0');
+                    },
+                    "0:2:text:-,2:14:text:-"},
+        layout_case{"capitalised_words", 12,
+                    [](records& r, draw& d, std::size_t) {
+                      std::string word = d.word();
+                      word[0] = static_cast<char>(word[0] - 'a' + 'A');
+                      r.text(word, 8, '\0');
+                      r.number(d.below(30000), 4);
+                    },
+                    "0:5:text:-,5:3:const:-,8:2:u16le:-,10:2:const:-"},
         // Small numbers packed side by side, each varying on its own, are
         // as many fields; the bytes of the addresses of a few hosts, which
         // go together, are one run.
@@ -288,6 +329,69 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:1:u8:-,1:1:u8:enum,2:1:u8:-,3:1:u8:enum,4:4:f32le:-"},
+        // Two small numbers that are mostly zero, each on its own, share no
+        // more than chance gives; a number that is mostly zero has both its
+        // bytes zero together, whatever its other values.
+        layout_case{"mostly_zero_bytes_side_by_side_stay_apart", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(d.below(11), 1);
+                      r.number(d.below(5) == 0 ? 256 - 1 - d.below(100) : 0, 1);
+                      r.number(0, 2);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:enum,1:1:i8:-,2:2:const:-,4:4:f32le:-"},
+        layout_case{"mostly_zero_number", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(d.below(2) == 0 ? 1000 + d.below(2000) : 0, 2);
+                      r.number(0, 2);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:2:u16le:-,2:2:const:-,4:4:f32le:-"},
+        // Small numbers side by side can read as a float of plausible size,
+        // but the low byte of its mantissa keeps to their few values while
+        // its values are many, and they are no short decimals.
+        layout_case{"small_numbers_that_read_as_a_float", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      const unsigned char codes[] = {3, 4, 5, 6, 7, 8};
+                      const unsigned char tops[] = {79, 74, 54};
+                      r.number(codes[d.below(6)], 1);
+                      r.number(static_cast<std::uint8_t>(static_cast<int>(d.below(11)) - 5), 1);
+                      r.number(d.below(100), 1);
+                      r.number(tops[d.below(3)], 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:enum,1:1:i8:enum,2:1:u8:-,3:1:u8:enum,4:4:f32le:-"},
+        // A wide quantity's middle byte carries into its top: a count of
+        // two bytes beside a small number, zero above, is no one quantity.
+        layout_case{"count_beside_a_small_number_and_a_zero", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(d.below(10000), 2);
+                      r.number(static_cast<std::uint8_t>(static_cast<int>(d.below(33)) - 2), 1);
+                      r.number(0, 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:2:u16le:-,2:1:i8:-,3:1:const:-,4:4:f32le:-"},
+        // A flag byte beside a small count: the two bytes' bits vary
+        // independently, but the count takes every value of its range and
+        // no others, as flags do not.
+        layout_case{"flag_byte_beside_a_small_count", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number((d.below(2) ? 0x02 : 0) | (d.below(2) ? 0x20 : 0), 1);
+                      r.number(d.below(10), 1);
+                      r.number(0, 2);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:flags,1:1:u8:enum,2:2:const:-,4:4:f32le:-"},
+        // Small numbers side by side that are mostly zero, each on its own,
+        // meet in few pairings, as the bytes of an address do, but no more
+        // than chance pairs them.
+        layout_case{"mostly_zero_small_numbers_stay_apart", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      for (int k = 0; k < 4; ++k)
+                        r.number(d.below(4) == 0 ? 1 + d.below(60) : 0, 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:-,1:1:u8:-,2:1:u8:-,3:1:u8:-,4:4:f32le:-"},
         layout_case{"addresses_of_a_few_hosts", 8,
                     [](records& r, draw& d, std::size_t) {
                       const unsigned char hosts[][4] = {
@@ -331,6 +435,19 @@ INSTANTIATE_TEST_SUITE_P(
 // Two small codes beside a sum read big-endian as dates in range, but step
 // through the top byte every record and leave the byte below it few values:
 // no clock.
+// A table of few entries whose type codes are mostly small and once high
+// in the range (a vendor's code): the halves of the code read as two
+// numbers, but their bytes across the middle go together.
+TEST(InferredLayoutLookalikes, WideCodeOfOneHighValueIsOneField) {
+  const std::uint32_t codes[] = {0, 3, 1, 4, 1, 8, 1, 1, 1, 0x6fff4c03, 2, 9};
+  const std::vector<unsigned char> data = generate(12, [&](records& r, draw& d, std::size_t i) {
+    r.number(codes[i], 4);
+    r.number(d.below(3) * 4, 4);
+  });
+  EXPECT_EQ(format_field_list(infer_fields(data, 8, 0).fields),
+            "0:4:u32le:-,4:1:u8:flags,5:3:const:-");
+}
+
 TEST(InferredLayoutLookalikes, CodesThatReadAsDatesAreNoTime) {
   const auto data = generate(300, [](records& r, draw& d, std::size_t i) {
     r.number('A' + i % 26, 1);
