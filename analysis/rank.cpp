@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -325,24 +326,48 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // beside the order's best: of its family, it is judged with it; of
   // another, it is the first other candidate.
   // The lead's start, needed first below, is found beside the second
-  // opinion: each is the data's alone.
+  // opinion, the coding model, and the start of the order's first length
+  // of another family (which the family's coding is weighed against unless
+  // the second opinion puts one of its own before it): each is the data's
+  // alone.
   const std::size_t first_lead = order.front().lag;
   const lag_evidence& first_lead_evidence = evidence(first_lead, false);
   const bool second_opinion = !fell_back && data.size() >= small_data;
+  const auto first_other = std::find_if(
+      order.begin(), order.end(), [&](const ranked_lag& r) { return !related(r.lag, first_lead); });
+  const std::size_t other_lag =
+      first_other != order.end() && multiple_records * first_other->lag <= data.size()
+          ? first_other->lag
+          : 0;
+  const lag_evidence* other_evidence = other_lag ? &evidence(other_lag, false) : nullptr;
   std::size_t first_lead_start = 0;
+  std::size_t other_start = 0;
   std::size_t second_lag = 0;
-  run_tasks(&workers, second_opinion ? 2 : 1, [&](std::size_t task, std::size_t) {
-    if (task == 0)
+  std::optional<code_length_model> built;
+  enum side_task : std::size_t {
+    lead_start,
+    coding_model,
+    other_family,
+    second_coding,
+    side_tasks
+  };
+  run_tasks(&workers, side_tasks, [&](std::size_t task, std::size_t) {
+    if (task == lead_start)
       first_lead_start = place_records(data, first_lead, first_lead_evidence);
-    else
+    else if (task == coding_model)
+      built.emplace(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT), &workers);
+    else if (task == other_family && other_lag)
+      other_start = place_records(data, other_lag, *other_evidence);
+    else if (task == second_coding && second_opinion)
       second_lag = shortest_coded_lag(data, shortlist, second_opinion_bytes);
   });
   if (second_lag && std::none_of(order.begin(), order.end(),
                                  [&](const ranked_lag& r) { return r.lag == second_lag; }))
     order.insert(order.begin() + 1, {second_lag, agreement_kind::equal, {}});
-  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT), &workers);
+  code_length_model& model = *built;
   // Each length's start is found once, however many times it is listed.
   std::map<std::size_t, std::size_t> starts{{first_lead, first_lead_start}};
+  if (other_lag) starts.emplace(other_lag, other_start);
   const auto start_of = [&](std::size_t lag) {
     const auto known = starts.find(lag);
     if (known != starts.end()) return known->second;
