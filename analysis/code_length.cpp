@@ -95,7 +95,7 @@ double naming_bits(std::size_t length) {
 
 code_length_model::code_length_model(std::span<const unsigned char> data, bool whole,
                                      worker_pool* workers)
-    : data_(data), whole_(whole), workers_(workers) {
+    : spaces_(1), data_(data), whole_(whole), workers_(workers) {
   std::array<std::size_t, 256> counts{};
   for (unsigned char b : data) ++counts[b];
   const double n = static_cast<double>(data.size());
@@ -373,16 +373,15 @@ code_length_model::column_way code_length_model::cheapest_way(const columns<Coun
 // their bits summed in the columns' order whoever found them.
 template <class Count>
 void code_length_model::add_columns_bits(const columns<Count>& counted, const shown_between& shown,
-                                         record_code& code) {
+                                         record_code& code, worker_pool* workers,
+                                         std::vector<column_way>& found) const {
   const std::size_t length = counted.length;
-  const std::size_t workers = workers_ ? workers_->workers() : 1;
-  const std::size_t parts = std::min(workers, length / columns_per_part);
-  std::vector<column_way>& found = column_ways_;
+  const std::size_t parts = std::min(workers ? workers->workers() : 1, length / columns_per_part);
   found.resize(length);
   if (parts < 2) {
     for (std::size_t c = 0; c < length; ++c) found[c] = cheapest_way(counted, c, shown.of(c));
   } else {
-    run_tasks(workers_, parts, [&](std::size_t part, std::size_t) {
+    run_tasks(workers, parts, [&](std::size_t part, std::size_t) {
       for (std::size_t c = length * part / parts; c < length * (part + 1) / parts; ++c)
         found[c] = cheapest_way(counted, c, shown.of(c));
     });
@@ -430,8 +429,8 @@ bool code_length_model::narrow() const {
 }
 
 record_code code_length_model::records_to_their_end(std::size_t length, std::size_t offset) {
-  return narrow() ? to_their_end_with(narrow_, length, offset)
-                  : to_their_end_with(wide_, length, offset);
+  return narrow() ? to_their_end_with(spaces_.front().narrow, length, offset)
+                  : to_their_end_with(spaces_.front().wide, length, offset);
 }
 
 template <class Count>
@@ -459,7 +458,7 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
     const shown_between shown = code_shown_values(length, offset, first, end_at[k]);
     record_code code{length, offset,   length, plain_before(n) - plain_before(end_at[k]),
                      0,      end_at[k]};
-    add_columns_bits(counted, shown, code);
+    add_columns_bits(counted, shown, code, workers_, spaces_.front().ways);
     if (k == 0 || code.bits < best.bits) best = code;
     if (k + 1 == ends) at_last = code;
   }
@@ -474,8 +473,36 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
 std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
                                                              std::size_t offset) {
-  return narrow() ? foreseen_with(narrow_, lag, lengths, offset)
-                  : foreseen_with(wide_, lag, lengths, offset);
+  coding_space& space = spaces_.front();
+  return narrow() ? foreseen_with(space.narrow, space.ways, workers_, lag, lengths, offset)
+                  : foreseen_with(space.wide, space.ways, workers_, lag, lengths, offset);
+}
+
+std::vector<std::vector<record_code>> code_length_model::records_foreseen(
+    std::span<const foreseeing> codings, std::size_t offset) {
+  std::vector<std::vector<record_code>> codes(codings.size());
+  const std::size_t workers = workers_ ? workers_->workers() : 1;
+  if (codings.size() < 2 || workers < 2) {
+    for (std::size_t i = 0; i < codings.size(); ++i)
+      codes[i] = records_foreseen(codings[i].lag, codings[i].lengths, offset);
+    return codes;
+  }
+  // Every sum of shown values the codings read is walked first, in one
+  // batch: the codings then only read them.
+  for (const foreseeing& coding : codings) {
+    const auto [first, last] = records_span(coding.lag, offset);
+    for (std::size_t length : coding.lengths) code_shown_values(length, offset, first, last);
+  }
+  if (spaces_.size() < workers) spaces_.resize(workers);
+  run_tasks(workers_, codings.size(), [&](std::size_t i, std::size_t worker) {
+    coding_space& space = spaces_[worker];
+    const foreseeing& coding = codings[i];
+    codes[i] =
+        narrow()
+            ? foreseen_with(space.narrow, space.ways, nullptr, coding.lag, coding.lengths, offset)
+            : foreseen_with(space.wide, space.ways, nullptr, coding.lag, coding.lengths, offset);
+  });
+  return codes;
 }
 
 // Each length is folded from the shortest multiple of it coded before it,
@@ -503,7 +530,9 @@ std::vector<code_length_model::fold_step> code_length_model::fold_steps(
 }
 
 template <class Count>
-std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept, std::size_t lag,
+std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
+                                                          std::vector<column_way>& ways,
+                                                          worker_pool* workers, std::size_t lag,
                                                           std::span<const std::size_t> lengths,
                                                           std::size_t offset) {
   const auto [first, last] = records_span(lag, offset);
@@ -554,7 +583,7 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
     const shown_between shown = code_shown_values(length, offset, first, last);
     record_code code{length, offset, lag, 0.0, 0, last};
     code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
-    add_columns_bits(merged, shown, code);
+    add_columns_bits(merged, shown, code, workers, ways);
     codes.push_back(code);
   }
   kept = {};

@@ -103,7 +103,7 @@ std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_la
 // without loss.
 std::vector<record_code> cheapest(code_length_model& model, const std::vector<std::size_t>& family,
                                   std::size_t first, std::size_t offset, std::size_t coded) {
-  std::vector<std::pair<std::size_t, std::vector<std::size_t>>> codings;
+  std::vector<code_length_model::foreseeing> codings;
   for (std::size_t lag : family) {
     // Fewer records than this foresee too little to tell lengths apart (the
     // first length foresees its divisors whatever its count: a period
@@ -121,11 +121,11 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
       lengths.push_back(length);
       model.expect_coding(length, lag, offset);
     }
-    if (!lengths.empty()) codings.emplace_back(lag, std::move(lengths));
+    if (!lengths.empty()) codings.push_back({lag, std::move(lengths)});
   }
   std::vector<record_code> best;
-  for (const auto& [lag, lengths] : codings) {
-    for (record_code code : model.records_foreseen(lag, lengths, offset)) {
+  for (const std::vector<record_code>& coded : model.records_foreseen(codings, offset)) {
+    for (const record_code& code : coded) {
       const auto same = std::find_if(best.begin(), best.end(),
                                      [&](const record_code& b) { return b.length == code.length; });
       if (same == best.end())
