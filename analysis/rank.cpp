@@ -196,21 +196,26 @@ unsigned boundary_tolerance(const lag_evidence& evidence) {
   return near_distance;
 }
 
-// What unrelated bytes of this data agree by.
+// What unrelated bytes of this data agree by, each level found apart
+// from the others, side by side on `workers` if any.
 chance_levels chance_in(std::span<const unsigned char> data, const lag_profile& profile,
-                        std::size_t max_lag) {
-  std::vector<double> equal_rates;
-  std::vector<double> close_rates;
-  for (std::size_t lag = 1; lag <= max_lag; ++lag) {
-    equal_rates.push_back(profile.rates[lag].equal);
-    close_rates.push_back(profile.rates[lag].close);
-  }
+                        std::size_t max_lag, worker_pool* workers = nullptr) {
   chance_levels chance;
   chance.samples = profile.fewest_samples;
-  chance.equal = chance_of(equal_rates, chance.samples);
-  chance.close = chance_of(close_rates, chance.samples);
-  chance.nearness = chance_nearness(data, max_lag);
-  chance.collision = byte_collision(data).rate;
+  enum level : std::size_t { equal, close, nearness, collision, levels };
+  run_tasks(workers, levels, [&](std::size_t task, std::size_t) {
+    if (task == equal || task == close) {
+      std::vector<double> rates;
+      rates.reserve(max_lag);
+      for (std::size_t lag = 1; lag <= max_lag; ++lag)
+        rates.push_back(task == equal ? profile.rates[lag].equal : profile.rates[lag].close);
+      (task == equal ? chance.equal : chance.close) = chance_of(rates, chance.samples);
+    } else if (task == nearness) {
+      chance.nearness = chance_nearness(data, max_lag);
+    } else {
+      chance.collision = byte_collision(data).rate;
+    }
+  });
   return chance;
 }
 
@@ -289,7 +294,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   worker_pool workers(helpers_for(data.size(), options));
   const std::size_t max_lag = data.size() / 3;
   const lag_profile profile = scan_lags(data, max_lag, &workers);
-  const chance_levels chance = chance_in(data, profile, max_lag);
+  const chance_levels chance = chance_in(data, profile, max_lag, &workers);
 
   evidence_memo evidence(data, chance);
   const evidence_source source = [&](std::size_t lag, bool with_columns) -> const lag_evidence& {
