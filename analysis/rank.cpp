@@ -137,6 +137,13 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
   return best;
 }
 
+// The order's first length of another family than `lead`'s, or none.
+std::vector<ranked_lag>::const_iterator first_of_another_family(
+    const std::vector<ranked_lag>& order, std::size_t lead) {
+  return std::find_if(order.begin(), order.end(),
+                      [&](const ranked_lag& r) { return !related(r.lag, lead); });
+}
+
 bool all_one_value(std::span<const unsigned char> data) {
   return std::all_of(data.begin(), data.end(), [&](unsigned char b) { return b == data[0]; });
 }
@@ -338,8 +345,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   const std::size_t first_lead = order.front().lag;
   const lag_evidence& first_lead_evidence = evidence(first_lead, false);
   const bool second_opinion = !fell_back && data.size() >= small_data;
-  const auto first_other = std::find_if(
-      order.begin(), order.end(), [&](const ranked_lag& r) { return !related(r.lag, first_lead); });
+  const auto first_other = first_of_another_family(order, first_lead);
   const std::size_t other_lag =
       first_other != order.end() && multiple_records * first_other->lag <= data.size()
           ? first_other->lag
@@ -388,6 +394,12 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     const std::size_t coded = data.size();
     const std::vector<std::size_t> family =
         family_of(lead, order, shortlist, data.size() / guessed_records);
+    // The length of another family coded after the family's, its start
+    // known, has its columns walked with theirs.
+    const auto other = first_of_another_family(order, lead);
+    if (other != order.end() && starts.contains(other->lag) &&
+        starts[other->lag] + multiple_records * other->lag <= coded)
+      model.expect_coding(other->lag, other->lag, starts[other->lag]);
     codes = cheapest(model, family, lead, start, coded);
     // Bytes with no column structure of their own, foreseen from a longer lag
     // (a grey picture's row above): that lag is the record.
