@@ -95,7 +95,7 @@ double naming_bits(std::size_t length) {
 
 code_length_model::code_length_model(std::span<const unsigned char> data, bool whole,
                                      worker_pool* workers)
-    : spaces_(1), data_(data), whole_(whole), workers_(workers) {
+    : spaces_(workers ? workers->workers() : 1), data_(data), whole_(whole), workers_(workers) {
   std::array<std::size_t, 256> counts{};
   for (unsigned char b : data) ++counts[b];
   const double n = static_cast<double>(data.size());
@@ -493,7 +493,6 @@ std::vector<std::vector<record_code>> code_length_model::records_foreseen(
     const auto [first, last] = records_span(coding.lag, offset);
     for (std::size_t length : coding.lengths) code_shown_values(length, offset, first, last);
   }
-  if (spaces_.size() < workers) spaces_.resize(workers);
   run_tasks(workers_, codings.size(), [&](std::size_t i, std::size_t worker) {
     coding_space& space = spaces_[worker];
     const foreseeing& coding = codings[i];
@@ -535,7 +534,11 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
                                                           worker_pool* workers, std::size_t lag,
                                                           std::span<const std::size_t> lengths,
                                                           std::size_t offset) {
-  const auto [first, last] = records_span(lag, offset);
+  // Named, not bound: lambdas below take them (clang 14 cannot capture a
+  // structured binding).
+  const std::pair<std::size_t, std::size_t> coded = records_span(lag, offset);
+  const std::size_t first = coded.first;
+  const std::size_t last = coded.second;
   columns<Count>& counted = kept.counted;
   counted.length = lag;
   counted.counts.assign(lag * stride, 0);
@@ -552,6 +555,22 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
   std::vector<std::size_t> order(lengths.begin(), lengths.end());
   std::sort(order.begin(), order.end(), std::greater<>());
   const std::vector<fold_step> steps = fold_steps(lag, order);
+  const auto code_of = [&](std::size_t length, const columns<Count>& merged, worker_pool* on,
+                           std::vector<column_way>& found) {
+    const shown_between shown = code_shown_values(length, offset, first, last);
+    record_code code{length, offset, lag, 0.0, 0, last};
+    code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
+    add_columns_bits(merged, shown, code, on, found);
+    return code;
+  };
+  if (workers && workers->workers() > 1 && order.size() > 2) {
+    // Every sum of shown values the lengths read is walked first, in one
+    // batch: the lengths then only read them.
+    for (std::size_t length : order) code_shown_values(length, offset, first, last);
+    std::vector<record_code> codes = in_waves(counted, order, steps, code_of);
+    kept = {};
+    return codes;
+  }
   std::vector<columns<Count>>& folded = kept.folded;
   if (folded.size() < order.size()) folded.resize(order.size());
   // A buffer that no later length folds from takes the next fold: the
@@ -579,14 +598,53 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
     }
     for (std::size_t b = 0; b <= k; ++b)
       if (steps[b].buffer == b && steps[b].last_use == k) free_slots.push_back(slot_of[b]);
-    columns<Count>& merged = *from;
-    const shown_between shown = code_shown_values(length, offset, first, last);
-    record_code code{length, offset, lag, 0.0, 0, last};
-    code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
-    add_columns_bits(merged, shown, code, workers, ways);
-    codes.push_back(code);
+    codes.push_back(code_of(length, *from, workers, ways));
   }
   kept = {};
+  return codes;
+}
+
+template <class Count, class Coder>
+std::vector<record_code> code_length_model::in_waves(const columns<Count>& counted,
+                                                     const std::vector<std::size_t>& order,
+                                                     const std::vector<fold_step>& steps,
+                                                     const Coder& code_of) {
+  std::vector<record_code> codes(order.size());
+  // The lag's own columns first, long records' columns shared.
+  for (std::size_t k = 0; k < order.size(); ++k)
+    if (steps[k].buffer == fold_step::counted)
+      codes[k] = code_of(order[k], counted, workers_, spaces_.front().ways);
+  // A length is folded, into a buffer of its own, from the same columns as
+  // when the lengths go one after another, in the wave after those.
+  std::vector<std::size_t> wave(order.size(), 0);
+  std::vector<std::size_t> last_wave(order.size(), 0);  // of a buffer's readers
+  std::size_t waves = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (steps[k].buffer == fold_step::counted) continue;
+    if (steps[k].from != fold_step::counted) {
+      wave[k] = wave[steps[k].from] + 1;
+      last_wave[steps[k].from] = std::max(last_wave[steps[k].from], wave[k]);
+    }
+    last_wave[k] = std::max(last_wave[k], wave[k]);
+    waves = std::max(waves, wave[k] + 1);
+  }
+  std::vector<columns<Count>> own(order.size());
+  const auto buffer = [&](std::size_t b) -> const columns<Count>& {
+    return b == fold_step::counted ? counted : own[b];
+  };
+  for (std::size_t w = 0; w < waves; ++w) {
+    std::vector<std::size_t> coded;
+    for (std::size_t k = 0; k < order.size(); ++k)
+      if (steps[k].buffer != fold_step::counted && wave[k] == w) coded.push_back(k);
+    run_tasks(workers_, coded.size(), [&](std::size_t i, std::size_t worker) {
+      const std::size_t k = coded[i];
+      if (steps[k].buffer == k) fold(buffer(steps[k].from), order[k], own[k]);
+      codes[k] = code_of(order[k], buffer(steps[k].buffer), nullptr, spaces_[worker].ways);
+    });
+    // A buffer no later wave reads is given back.
+    for (std::size_t k = 0; k < order.size(); ++k)
+      if (steps[k].buffer == k && last_wave[k] == w) own[k] = {};
+  }
   return codes;
 }
 

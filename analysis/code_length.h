@@ -183,7 +183,9 @@ class code_length_model {
     counting<std::uint32_t> wide;
     std::vector<column_way> ways;
   };
-  std::vector<coding_space> spaces_;  // one for each worker, the caller's first
+  // One for each worker, the caller's first; never resized, as a coding
+  // holds on to the caller's.
+  std::vector<coding_space> spaces_;
   // Codes the lengths under `lag` in `space`, with `workers` for its long
   // records (none when the coding is one task among others).
   template <class Count>
@@ -192,6 +194,13 @@ class code_length_model {
                                          std::span<const std::size_t> lengths, std::size_t offset);
   template <class Count>
   record_code to_their_end_with(counting<Count>& kept, std::size_t length, std::size_t offset);
+  // The lengths of `order` (longest first) coded from `counted` as
+  // `steps` fold them, side by side in waves: each wave the lengths folded
+  // from the columns the waves before folded. `code_of` codes one length.
+  template <class Count, class Coder>
+  std::vector<record_code> in_waves(const columns<Count>& counted,
+                                    const std::vector<std::size_t>& order,
+                                    const std::vector<fold_step>& steps, const Coder& code_of);
 
   std::span<const unsigned char> data_;
   bool whole_;
