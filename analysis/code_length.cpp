@@ -95,7 +95,7 @@ double naming_bits(std::size_t length) {
 
 code_length_model::code_length_model(std::span<const unsigned char> data, bool whole,
                                      worker_pool* workers)
-    : data_(data), whole_(whole), workers_(workers) {
+    : spaces_(workers ? workers->workers() : 1), data_(data), whole_(whole), workers_(workers) {
   std::array<std::size_t, 256> counts{};
   for (unsigned char b : data) ++counts[b];
   const double n = static_cast<double>(data.size());
@@ -373,16 +373,15 @@ code_length_model::column_way code_length_model::cheapest_way(const columns<Coun
 // their bits summed in the columns' order whoever found them.
 template <class Count>
 void code_length_model::add_columns_bits(const columns<Count>& counted, const shown_between& shown,
-                                         record_code& code) {
+                                         record_code& code, worker_pool* workers,
+                                         std::vector<column_way>& found) const {
   const std::size_t length = counted.length;
-  const std::size_t workers = workers_ ? workers_->workers() : 1;
-  const std::size_t parts = std::min(workers, length / columns_per_part);
-  std::vector<column_way>& found = column_ways_;
+  const std::size_t parts = std::min(workers ? workers->workers() : 1, length / columns_per_part);
   found.resize(length);
   if (parts < 2) {
     for (std::size_t c = 0; c < length; ++c) found[c] = cheapest_way(counted, c, shown.of(c));
   } else {
-    run_tasks(workers_, parts, [&](std::size_t part, std::size_t) {
+    run_tasks(workers, parts, [&](std::size_t part, std::size_t) {
       for (std::size_t c = length * part / parts; c < length * (part + 1) / parts; ++c)
         found[c] = cheapest_way(counted, c, shown.of(c));
     });
@@ -430,8 +429,8 @@ bool code_length_model::narrow() const {
 }
 
 record_code code_length_model::records_to_their_end(std::size_t length, std::size_t offset) {
-  return narrow() ? to_their_end_with(narrow_, length, offset)
-                  : to_their_end_with(wide_, length, offset);
+  return narrow() ? to_their_end_with(spaces_.front().narrow, length, offset)
+                  : to_their_end_with(spaces_.front().wide, length, offset);
 }
 
 template <class Count>
@@ -459,7 +458,7 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
     const shown_between shown = code_shown_values(length, offset, first, end_at[k]);
     record_code code{length, offset,   length, plain_before(n) - plain_before(end_at[k]),
                      0,      end_at[k]};
-    add_columns_bits(counted, shown, code);
+    add_columns_bits(counted, shown, code, workers_, spaces_.front().ways);
     if (k == 0 || code.bits < best.bits) best = code;
     if (k + 1 == ends) at_last = code;
   }
@@ -474,8 +473,35 @@ record_code code_length_model::to_their_end_with(counting<Count>& kept, std::siz
 std::vector<record_code> code_length_model::records_foreseen(std::size_t lag,
                                                              std::span<const std::size_t> lengths,
                                                              std::size_t offset) {
-  return narrow() ? foreseen_with(narrow_, lag, lengths, offset)
-                  : foreseen_with(wide_, lag, lengths, offset);
+  coding_space& space = spaces_.front();
+  return narrow() ? foreseen_with(space.narrow, space.ways, workers_, lag, lengths, offset)
+                  : foreseen_with(space.wide, space.ways, workers_, lag, lengths, offset);
+}
+
+std::vector<std::vector<record_code>> code_length_model::records_foreseen(
+    std::span<const foreseeing> codings, std::size_t offset) {
+  std::vector<std::vector<record_code>> codes(codings.size());
+  const std::size_t workers = workers_ ? workers_->workers() : 1;
+  if (codings.size() < 2 || workers < 2) {
+    for (std::size_t i = 0; i < codings.size(); ++i)
+      codes[i] = records_foreseen(codings[i].lag, codings[i].lengths, offset);
+    return codes;
+  }
+  // Every sum of shown values the codings read is walked first, in one
+  // batch: the codings then only read them.
+  for (const foreseeing& coding : codings) {
+    const auto [first, last] = records_span(coding.lag, offset);
+    for (std::size_t length : coding.lengths) code_shown_values(length, offset, first, last);
+  }
+  run_tasks(workers_, codings.size(), [&](std::size_t i, std::size_t worker) {
+    coding_space& space = spaces_[worker];
+    const foreseeing& coding = codings[i];
+    codes[i] =
+        narrow()
+            ? foreseen_with(space.narrow, space.ways, nullptr, coding.lag, coding.lengths, offset)
+            : foreseen_with(space.wide, space.ways, nullptr, coding.lag, coding.lengths, offset);
+  });
+  return codes;
 }
 
 // Each length is folded from the shortest multiple of it coded before it,
@@ -503,10 +529,16 @@ std::vector<code_length_model::fold_step> code_length_model::fold_steps(
 }
 
 template <class Count>
-std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept, std::size_t lag,
+std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
+                                                          std::vector<column_way>& ways,
+                                                          worker_pool* workers, std::size_t lag,
                                                           std::span<const std::size_t> lengths,
                                                           std::size_t offset) {
-  const auto [first, last] = records_span(lag, offset);
+  // Named, not bound: lambdas below take them (clang 14 cannot capture a
+  // structured binding).
+  const std::pair<std::size_t, std::size_t> coded = records_span(lag, offset);
+  const std::size_t first = coded.first;
+  const std::size_t last = coded.second;
   columns<Count>& counted = kept.counted;
   counted.length = lag;
   counted.counts.assign(lag * stride, 0);
@@ -523,6 +555,22 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
   std::vector<std::size_t> order(lengths.begin(), lengths.end());
   std::sort(order.begin(), order.end(), std::greater<>());
   const std::vector<fold_step> steps = fold_steps(lag, order);
+  const auto code_of = [&](std::size_t length, const columns<Count>& merged, worker_pool* on,
+                           std::vector<column_way>& found) {
+    const shown_between shown = code_shown_values(length, offset, first, last);
+    record_code code{length, offset, lag, 0.0, 0, last};
+    code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
+    add_columns_bits(merged, shown, code, on, found);
+    return code;
+  };
+  if (workers && workers->workers() > 1 && order.size() > 2) {
+    // Every sum of shown values the lengths read is walked first, in one
+    // batch: the lengths then only read them.
+    for (std::size_t length : order) code_shown_values(length, offset, first, last);
+    std::vector<record_code> codes = in_waves(counted, order, steps, code_of);
+    kept = {};
+    return codes;
+  }
   std::vector<columns<Count>>& folded = kept.folded;
   if (folded.size() < order.size()) folded.resize(order.size());
   // A buffer that no later length folds from takes the next fold: the
@@ -550,14 +598,53 @@ std::vector<record_code> code_length_model::foreseen_with(counting<Count>& kept,
     }
     for (std::size_t b = 0; b <= k; ++b)
       if (steps[b].buffer == b && steps[b].last_use == k) free_slots.push_back(slot_of[b]);
-    columns<Count>& merged = *from;
-    const shown_between shown = code_shown_values(length, offset, first, last);
-    record_code code{length, offset, lag, 0.0, 0, last};
-    code.bits = outside + naming_bits(length) + (lag == length ? 1.0 : naming_bits(lag / length));
-    add_columns_bits(merged, shown, code);
-    codes.push_back(code);
+    codes.push_back(code_of(length, *from, workers, ways));
   }
   kept = {};
+  return codes;
+}
+
+template <class Count, class Coder>
+std::vector<record_code> code_length_model::in_waves(const columns<Count>& counted,
+                                                     const std::vector<std::size_t>& order,
+                                                     const std::vector<fold_step>& steps,
+                                                     const Coder& code_of) {
+  std::vector<record_code> codes(order.size());
+  // The lag's own columns first, long records' columns shared.
+  for (std::size_t k = 0; k < order.size(); ++k)
+    if (steps[k].buffer == fold_step::counted)
+      codes[k] = code_of(order[k], counted, workers_, spaces_.front().ways);
+  // A length is folded, into a buffer of its own, from the same columns as
+  // when the lengths go one after another, in the wave after those.
+  std::vector<std::size_t> wave(order.size(), 0);
+  std::vector<std::size_t> last_wave(order.size(), 0);  // of a buffer's readers
+  std::size_t waves = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (steps[k].buffer == fold_step::counted) continue;
+    if (steps[k].from != fold_step::counted) {
+      wave[k] = wave[steps[k].from] + 1;
+      last_wave[steps[k].from] = std::max(last_wave[steps[k].from], wave[k]);
+    }
+    last_wave[k] = std::max(last_wave[k], wave[k]);
+    waves = std::max(waves, wave[k] + 1);
+  }
+  std::vector<columns<Count>> own(order.size());
+  const auto buffer = [&](std::size_t b) -> const columns<Count>& {
+    return b == fold_step::counted ? counted : own[b];
+  };
+  for (std::size_t w = 0; w < waves; ++w) {
+    std::vector<std::size_t> coded;
+    for (std::size_t k = 0; k < order.size(); ++k)
+      if (steps[k].buffer != fold_step::counted && wave[k] == w) coded.push_back(k);
+    run_tasks(workers_, coded.size(), [&](std::size_t i, std::size_t worker) {
+      const std::size_t k = coded[i];
+      if (steps[k].buffer == k) fold(buffer(steps[k].from), order[k], own[k]);
+      codes[k] = code_of(order[k], buffer(steps[k].buffer), nullptr, spaces_[worker].ways);
+    });
+    // A buffer no later wave reads is given back.
+    for (std::size_t k = 0; k < order.size(); ++k)
+      if (steps[k].buffer == k && last_wave[k] == w) own[k] = {};
+  }
   return codes;
 }
 

@@ -92,6 +92,16 @@ class code_length_model {
   std::vector<record_code> records_foreseen(std::size_t lag, std::span<const std::size_t> lengths,
                                             std::size_t offset);
 
+  // A lag and the lengths coded under it.
+  struct foreseeing {
+    std::size_t lag = 0;
+    std::vector<std::size_t> lengths;
+  };
+  // records_foreseen for each of `codings` in turn, the codings side by
+  // side on the workers (the same codes either way).
+  std::vector<std::vector<record_code>> records_foreseen(std::span<const foreseeing> codings,
+                                                         std::size_t offset);
+
  private:
   // A band's count is at most the bytes of a column: 16 bits hold it for
   // data of up to 65535 bytes (as much as is ever loaded), in half the
@@ -113,14 +123,7 @@ class code_length_model {
     columns<Count> counted;
     std::vector<columns<Count>> folded;
   };
-  counting<std::uint16_t> narrow_;
-  counting<std::uint32_t> wide_;
   bool narrow() const;
-  template <class Count>
-  std::vector<record_code> foreseen_with(counting<Count>& kept, std::size_t lag,
-                                         std::span<const std::size_t> lengths, std::size_t offset);
-  template <class Count>
-  record_code to_their_end_with(counting<Count>& kept, std::size_t length, std::size_t offset);
   // Adds the bytes [begin, end) to the counts of `counted`'s columns.
   template <class Count>
   void count_columns(columns<Count>& counted, std::size_t lag, std::size_t begin,
@@ -166,12 +169,38 @@ class code_length_model {
   template <class Count>
   column_way cheapest_way(const columns<Count>& counted, std::size_t column, double shown) const;
   // Adds the bits of every column of `counted`, the ways they take told, to
-  // `code`, and counts those foreseen from the byte a lag before.
+  // `code`, and counts those foreseen from the byte a lag before; the
+  // columns of a long record shared among `workers`, if any, their ways
+  // kept in `found`.
   template <class Count>
   void add_columns_bits(const columns<Count>& counted, const shown_between& shown,
-                        record_code& code);
+                        record_code& code, worker_pool* workers,
+                        std::vector<column_way>& found) const;
   static constexpr std::size_t columns_per_part = 1024;
-  std::vector<column_way> column_ways_;  // by column, as the workers find them
+  // What a coding writes as it goes: its counts, and each column's way.
+  struct coding_space {
+    counting<std::uint16_t> narrow;
+    counting<std::uint32_t> wide;
+    std::vector<column_way> ways;
+  };
+  // One for each worker, the caller's first; never resized, as a coding
+  // holds on to the caller's.
+  std::vector<coding_space> spaces_;
+  // Codes the lengths under `lag` in `space`, with `workers` for its long
+  // records (none when the coding is one task among others).
+  template <class Count>
+  std::vector<record_code> foreseen_with(counting<Count>& kept, std::vector<column_way>& ways,
+                                         worker_pool* workers, std::size_t lag,
+                                         std::span<const std::size_t> lengths, std::size_t offset);
+  template <class Count>
+  record_code to_their_end_with(counting<Count>& kept, std::size_t length, std::size_t offset);
+  // The lengths of `order` (longest first) coded from `counted` as
+  // `steps` fold them, side by side in waves: each wave the lengths folded
+  // from the columns the waves before folded. `code_of` codes one length.
+  template <class Count, class Coder>
+  std::vector<record_code> in_waves(const columns<Count>& counted,
+                                    const std::vector<std::size_t>& order,
+                                    const std::vector<fold_step>& steps, const Coder& code_of);
 
   std::span<const unsigned char> data_;
   bool whole_;

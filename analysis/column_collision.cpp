@@ -72,25 +72,50 @@ fold_collision folded_columns(std::span<const unsigned char> data, std::size_t l
   std::vector<std::size_t> row_starts(runs * run_length);
   for (std::size_t r = 0; r < row_starts.size(); ++r)
     row_starts[r] = ((r / run_length) * run_step + r % run_length) * length;
-  group_counts column_seen;
-  group_counts pool_seen;
+  // The agreeing pairs are counted, not summed in any order: the columns
+  // go two at a time, each pool in two halves whose pairs across are
+  // counted from their counts at the end, so that no byte's count waits on
+  // the one before (runs of one value are common).
+  std::array<group_counts, 2> column_seen;
+  std::array<group_counts, 2> pool_seen;
   std::uint64_t same_agree = 0;
   std::uint64_t same_pairs = 0;
   std::uint64_t pool_agree = 0;
   std::uint64_t pool_pairs = 0;
+  const auto column_of = [&](std::size_t residue, std::size_t j) {
+    return residue + (j * per_residue / columns) * part;
+  };
   for (std::size_t i = 0; i < residues; ++i) {
     const std::size_t residue = i * part / residues;
-    pool_seen.next_group();
-    for (std::size_t j = 0; j < columns; ++j) {
-      const std::size_t column = residue + (j * per_residue / columns) * part;
-      column_seen.next_group();
+    pool_seen[0].next_group();
+    pool_seen[1].next_group();
+    std::size_t j = 0;
+    for (; j + 2 <= columns; j += 2) {
+      const unsigned char* first = data.data() + column_of(residue, j);
+      const unsigned char* second = data.data() + column_of(residue, j + 1);
+      column_seen[0].next_group();
+      column_seen[1].next_group();
       for (const std::size_t row : row_starts) {
-        const unsigned char b = data[row + column];
-        same_agree += column_seen.count(b);
-        pool_agree += pool_seen.count(b);
+        const unsigned char a = first[row];
+        const unsigned char b = second[row];
+        same_agree += column_seen[0].count(a) + column_seen[1].count(b);
+        pool_agree += pool_seen[0].count(a) + pool_seen[1].count(b);
       }
-      same_pairs += runs * run_length * (runs * run_length - 1) / 2;
     }
+    if (j < columns) {
+      const unsigned char* last = data.data() + column_of(residue, j);
+      column_seen[0].next_group();
+      for (const std::size_t row : row_starts) {
+        const unsigned char a = last[row];
+        same_agree += column_seen[0].count(a);
+        pool_agree += pool_seen[0].count(a);
+      }
+    }
+    for (unsigned v = 0; v < 256; ++v) {
+      const auto b = static_cast<unsigned char>(v);
+      pool_agree += std::uint64_t{pool_seen[0].counted(b)} * pool_seen[1].counted(b);
+    }
+    same_pairs += columns * (runs * run_length * (runs * run_length - 1) / 2);
     const std::uint64_t pooled = runs * run_length * columns;
     pool_pairs += pooled * (pooled - 1) / 2;
   }

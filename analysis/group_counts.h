@@ -20,6 +20,10 @@ class group_counts {
     entries_[b] = before + 1;
     return static_cast<std::uint32_t>(before - base_);
   }
+  // How often `b` was counted in the group.
+  std::uint32_t counted(unsigned char b) const {
+    return static_cast<std::uint32_t>(std::max(entries_[b], base_) - base_);
+  }
 
  private:
   // A value's entry is the base of the group it was last counted in plus

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -102,7 +103,7 @@ std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_la
 // without loss.
 std::vector<record_code> cheapest(code_length_model& model, const std::vector<std::size_t>& family,
                                   std::size_t first, std::size_t offset, std::size_t coded) {
-  std::vector<std::pair<std::size_t, std::vector<std::size_t>>> codings;
+  std::vector<code_length_model::foreseeing> codings;
   for (std::size_t lag : family) {
     // Fewer records than this foresee too little to tell lengths apart (the
     // first length foresees its divisors whatever its count: a period
@@ -120,11 +121,11 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
       lengths.push_back(length);
       model.expect_coding(length, lag, offset);
     }
-    if (!lengths.empty()) codings.emplace_back(lag, std::move(lengths));
+    if (!lengths.empty()) codings.push_back({lag, std::move(lengths)});
   }
   std::vector<record_code> best;
-  for (const auto& [lag, lengths] : codings) {
-    for (record_code code : model.records_foreseen(lag, lengths, offset)) {
+  for (const std::vector<record_code>& coded : model.records_foreseen(codings, offset)) {
+    for (const record_code& code : coded) {
       const auto same = std::find_if(best.begin(), best.end(),
                                      [&](const record_code& b) { return b.length == code.length; });
       if (same == best.end())
@@ -134,6 +135,13 @@ std::vector<record_code> cheapest(code_length_model& model, const std::vector<st
     }
   }
   return best;
+}
+
+// The order's first length of another family than `lead`'s, or none.
+std::vector<ranked_lag>::const_iterator first_of_another_family(
+    const std::vector<ranked_lag>& order, std::size_t lead) {
+  return std::find_if(order.begin(), order.end(),
+                      [&](const ranked_lag& r) { return !related(r.lag, lead); });
 }
 
 bool all_one_value(std::span<const unsigned char> data) {
@@ -195,21 +203,26 @@ unsigned boundary_tolerance(const lag_evidence& evidence) {
   return near_distance;
 }
 
-// What unrelated bytes of this data agree by.
+// What unrelated bytes of this data agree by, each level found apart
+// from the others, side by side on `workers` if any.
 chance_levels chance_in(std::span<const unsigned char> data, const lag_profile& profile,
-                        std::size_t max_lag) {
-  std::vector<double> equal_rates;
-  std::vector<double> close_rates;
-  for (std::size_t lag = 1; lag <= max_lag; ++lag) {
-    equal_rates.push_back(profile.rates[lag].equal);
-    close_rates.push_back(profile.rates[lag].close);
-  }
+                        std::size_t max_lag, worker_pool* workers = nullptr) {
   chance_levels chance;
   chance.samples = profile.fewest_samples;
-  chance.equal = chance_of(equal_rates, chance.samples);
-  chance.close = chance_of(close_rates, chance.samples);
-  chance.nearness = chance_nearness(data, max_lag);
-  chance.collision = byte_collision(data).rate;
+  enum level : std::size_t { equal, close, nearness, collision, levels };
+  run_tasks(workers, levels, [&](std::size_t task, std::size_t) {
+    if (task == equal || task == close) {
+      std::vector<double> rates;
+      rates.reserve(max_lag);
+      for (std::size_t lag = 1; lag <= max_lag; ++lag)
+        rates.push_back(task == equal ? profile.rates[lag].equal : profile.rates[lag].close);
+      (task == equal ? chance.equal : chance.close) = chance_of(rates, chance.samples);
+    } else if (task == nearness) {
+      chance.nearness = chance_nearness(data, max_lag);
+    } else {
+      chance.collision = byte_collision(data).rate;
+    }
+  });
   return chance;
 }
 
@@ -288,7 +301,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   worker_pool workers(helpers_for(data.size(), options));
   const std::size_t max_lag = data.size() / 3;
   const lag_profile profile = scan_lags(data, max_lag, &workers);
-  const chance_levels chance = chance_in(data, profile, max_lag);
+  const chance_levels chance = chance_in(data, profile, max_lag, &workers);
 
   evidence_memo evidence(data, chance);
   const evidence_source source = [&](std::size_t lag, bool with_columns) -> const lag_evidence& {
@@ -325,24 +338,47 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // beside the order's best: of its family, it is judged with it; of
   // another, it is the first other candidate.
   // The lead's start, needed first below, is found beside the second
-  // opinion: each is the data's alone.
+  // opinion, the coding model, and the start of the order's first length
+  // of another family (which the family's coding is weighed against unless
+  // the second opinion puts one of its own before it): each is the data's
+  // alone.
   const std::size_t first_lead = order.front().lag;
   const lag_evidence& first_lead_evidence = evidence(first_lead, false);
   const bool second_opinion = !fell_back && data.size() >= small_data;
+  const auto first_other = first_of_another_family(order, first_lead);
+  const std::size_t other_lag =
+      first_other != order.end() && multiple_records * first_other->lag <= data.size()
+          ? first_other->lag
+          : 0;
+  const lag_evidence* other_evidence = other_lag ? &evidence(other_lag, false) : nullptr;
   std::size_t first_lead_start = 0;
+  std::size_t other_start = 0;
   std::size_t second_lag = 0;
-  run_tasks(&workers, second_opinion ? 2 : 1, [&](std::size_t task, std::size_t) {
-    if (task == 0)
+  std::optional<code_length_model> built;
+  enum side_task : std::size_t {
+    lead_start,
+    coding_model,
+    other_family,
+    second_coding,
+    side_tasks
+  };
+  run_tasks(&workers, side_tasks, [&](std::size_t task, std::size_t) {
+    if (task == lead_start)
       first_lead_start = place_records(data, first_lead, first_lead_evidence);
-    else
+    else if (task == coding_model)
+      built.emplace(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT), &workers);
+    else if (task == other_family && other_lag)
+      other_start = place_records(data, other_lag, *other_evidence);
+    else if (task == second_coding && second_opinion)
       second_lag = shortest_coded_lag(data, shortlist, second_opinion_bytes);
   });
   if (second_lag && std::none_of(order.begin(), order.end(),
                                  [&](const ranked_lag& r) { return r.lag == second_lag; }))
     order.insert(order.begin() + 1, {second_lag, agreement_kind::equal, {}});
-  code_length_model model(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT), &workers);
+  code_length_model& model = *built;
   // Each length's start is found once, however many times it is listed.
   std::map<std::size_t, std::size_t> starts{{first_lead, first_lead_start}};
+  if (other_lag) starts.emplace(other_lag, other_start);
   const auto start_of = [&](std::size_t lag) {
     const auto known = starts.find(lag);
     if (known != starts.end()) return known->second;
@@ -358,6 +394,12 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     const std::size_t coded = data.size();
     const std::vector<std::size_t> family =
         family_of(lead, order, shortlist, data.size() / guessed_records);
+    // The length of another family coded after the family's, its start
+    // known, has its columns walked with theirs.
+    const auto other = first_of_another_family(order, lead);
+    if (other != order.end() && starts.contains(other->lag) &&
+        starts[other->lag] + multiple_records * other->lag <= coded)
+      model.expect_coding(other->lag, other->lag, starts[other->lag]);
     codes = cheapest(model, family, lead, start, coded);
     // Bytes with no column structure of their own, foreseen from a longer lag
     // (a grey picture's row above): that lag is the record.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace recpeek {
@@ -22,6 +23,23 @@ constexpr double lowest_share = 0.03;
 
 unsigned distance(unsigned char a, unsigned char b) {
   return std::min(static_cast<unsigned char>(a - b), static_cast<unsigned char>(b - a));
+}
+
+// The k-th smallest of `values` (from 0), which it reorders: sorted by
+// insertion when there are as few as a long record's column holds, where a
+// selection costs more to set up than to run.
+std::uint8_t kth_smallest(std::span<std::uint8_t> values, std::size_t k) {
+  if (values.size() <= 32) {
+    for (std::size_t i = 1; i < values.size(); ++i) {
+      const std::uint8_t v = values[i];
+      std::size_t j = i;
+      for (; j > 0 && values[j - 1] > v; --j) values[j] = values[j - 1];
+      values[j] = v;
+    }
+  } else {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  }
+  return values[k];
 }
 
 // Shares of the byte values, summed round the circle, so that the share
@@ -97,24 +115,22 @@ std::size_t find_record_start(std::span<const unsigned char> data, std::size_t l
   if (tolerance != 0) {
     // One column's distances after another, in one buffer: long records
     // have many columns of few bytes each.
-    std::vector<std::uint8_t> distances;
-    distances.reserve(std::min(sampled, length) * later * ((sampled + length - 1) / length));
+    std::vector<std::uint8_t> distances(later * ((sampled + length - 1) / length));
     for (const bool along : {false, true}) {
       for (std::size_t c = 0; c < std::min(sampled, length); ++c) {
-        distances.clear();
+        std::size_t found = 0;
         for (std::size_t i = c; i < sampled; i += length) {
           for (std::size_t k = 1; k <= later; ++k) {
-            distances.push_back(
-                static_cast<std::uint8_t>(distance(data[i], foreseen(i, k, true, along))));
+            distances[found++] =
+                static_cast<std::uint8_t>(distance(data[i], foreseen(i, k, true, along)));
           }
         }
-        const auto at =
-            distances.begin() + static_cast<std::ptrdiff_t>((distances.size() - 1) * 9 / 10);
-        std::nth_element(distances.begin(), at, distances.end());
+        const std::uint8_t within =
+            kth_smallest(std::span(distances).first(found), (found - 1) * 9 / 10);
         if (!along) {
-          reach[c] = *at;
-        } else if (2 * *at < reach[c]) {
-          reach[c] = *at;
+          reach[c] = within;
+        } else if (2 * within < reach[c]) {
+          reach[c] = within;
           trend[c] = 1;
         }
       }
