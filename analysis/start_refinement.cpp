@@ -236,11 +236,13 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
       // Naming the trailer's length, when there is one.
       if (end != n) bits += 1 + std::log2(static_cast<double>(length));
     }
-    // Naming the header's length (Elias gamma), less what its alignment
-    // makes likelier: a header is made of fields, so it more often ends on
-    // a multiple of 2, 4 or 8 than chance would have it.
-    bits += 2 * std::floor(std::log2(static_cast<double>(o + 1))) + 1 +
-            header_byte_bits * static_cast<double>(o);
+    // Naming the header's length, at a chance of 1 / (2 (o + 1)^2): the
+    // bits of Elias gamma without its steps, which charge a header of
+    // 2^k - 1 bytes two bits more than one a byte shorter. Less what its
+    // alignment makes likelier: a header is made of fields, so it more
+    // often ends on a multiple of 2, 4 or 8 than chance would have it.
+    bits +=
+        2 * std::log2(static_cast<double>(o + 1)) + 1 + header_byte_bits * static_cast<double>(o);
     const auto divisor = static_cast<std::size_t>(o == 0 ? 64 : std::countr_zero(o));
     bits -= header_alignment_bits[std::min(divisor, header_alignment_bits.size() - 1)];
     return bits;

@@ -108,7 +108,7 @@ const corpus_case cases[] = {
     {"psf1_greek_vga14.psf", found::missed, false},
     {"psf2_terminus20x10.psf", found::first, false},
     {"udp_equal.pcap", found::first, true},
-    {"lan_dem_90.lan", found::first, false},
+    {"lan_dem_90.lan", found::first, true},
     {"bt_dem_cols.bt", found::first, true},
     {"gs7bg_dem_50.grd", found::first, true},
     {"cards_ascii_80.dat", found::first, true},
