@@ -36,11 +36,14 @@ constexpr std::size_t shortest_reach = 512;
 // text padded with spaces or zeros agrees with itself a record later, and
 // the guess can fall inside it.
 constexpr std::size_t longest_header = 8192;
-// What a header costs a byte beyond its own coding, which learns whatever
-// its bytes are and so codes a smooth or busy first stretch of records
-// about as well as their columns do (fitted on the fit split, fields-dev
-// and the audio and FITS files of dev-extra-offset together, 0 to 1 bit).
-constexpr double header_byte_bits = 0.1;
+// A header's (or trailer's) code: each byte value starts with
+// header_pseudo_count in its shares, far less than one, as headers show
+// few values (zeros, spaces, a few letters and numbers), each of them
+// many times; and a header costs header_byte_bits a byte beyond that
+// code, which learns whatever its bytes are and so codes a smooth or busy
+// first stretch of records about as well as their columns do. Both are
+// fitted on the development set by tests/length_sets/fit_start_refinement.py.
+#include "analysis/start_refinement_constants.inc"
 
 std::size_t band_of(unsigned char a, unsigned char b) {
   const int x = static_cast<signed char>(static_cast<unsigned char>(a - b));
@@ -188,12 +191,13 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
   for (std::size_t i = 0; i < covered; ++i) record_sum[i + 1] = record_sum[i] + record_bits[i];
 
   // A header or a trailer is coded byte by byte, learning its own shares
-  // as it goes (Krichevsky-Trofimov over the 256 values), so that bytes
+  // as it goes (a Dirichlet estimate over the 256 values), so that bytes
   // which recur in it, such as a header's zeros, cost less each time but
   // pay for being learnt.
   const auto learnt_bits = [](std::array<std::uint32_t, 256>& counts, std::size_t& seen,
                               unsigned char v) {
-    const double bits = -std::log2((counts[v] + 0.5) / (static_cast<double>(seen) + 128.0));
+    const double bits = -std::log2((counts[v] + header_pseudo_count) /
+                                   (static_cast<double>(seen) + 256 * header_pseudo_count));
     ++counts[v];
     ++seen;
     return bits;
@@ -236,11 +240,13 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
       // Naming the trailer's length, when there is one.
       if (end != n) bits += 1 + std::log2(static_cast<double>(length));
     }
-    // Naming the header's length (Elias gamma), less what its alignment
-    // makes likelier: a header is made of fields, so it more often ends on
-    // a multiple of 2, 4 or 8 than chance would have it.
-    bits += 2 * std::floor(std::log2(static_cast<double>(o + 1))) + 1 +
-            header_byte_bits * static_cast<double>(o);
+    // Naming the header's length, at a chance of 1 / (2 (o + 1)^2): the
+    // bits of Elias gamma without its steps, which charge a header of
+    // 2^k - 1 bytes two bits more than one a byte shorter. Less what its
+    // alignment makes likelier: a header is made of fields, so it more
+    // often ends on a multiple of 2, 4 or 8 than chance would have it.
+    bits +=
+        2 * std::log2(static_cast<double>(o + 1)) + 1 + header_byte_bits * static_cast<double>(o);
     const auto divisor = static_cast<std::size_t>(o == 0 ? 64 : std::countr_zero(o));
     bits -= header_alignment_bits[std::min(divisor, header_alignment_bits.size() - 1)];
     return bits;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/start_refinement.h"
@@ -64,6 +65,34 @@ std::vector<unsigned char> records_behind_text_cards() {
   return joined(data, table_records(40, 600));
 }
 
+// A header of a sound file's fields (tags, sizes, rates: few distinct
+// byte values, several of them repeated) before a busy tone, loud from its
+// first sample: that sample's bytes are new to the header, and cost more
+// there than in their columns.
+std::vector<unsigned char> busy_tone_behind_fields() {
+  std::vector<unsigned char> data;
+  const auto text = [&](const std::string& tag) {
+    data.insert(data.end(), tag.begin(), tag.end());
+  };
+  const auto number = [&](std::uint32_t value, int bytes) {
+    for (int b = 0; b < bytes; ++b) data.push_back(static_cast<unsigned char>(value >> (8 * b)));
+  };
+  const std::uint32_t samples = 8000;
+  text("RIFF");
+  number(36 + 2 * samples, 4);
+  text("WAVEfmt ");
+  for (const auto& [value, bytes] :
+       {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {8000u, 4}, {16000u, 4}, {2u, 2}, {16u, 2}})
+    number(value, bytes);
+  text("data");
+  number(2 * samples, 4);
+  for (std::uint32_t i = 0; i < samples; ++i)
+    number(static_cast<std::uint16_t>(
+               static_cast<std::int16_t>(20000 * std::sin(1.7 * static_cast<double>(i) + 1))),
+           2);
+  return data;
+}
+
 struct refinement_case {
   const char* name;
   std::vector<unsigned char> data;
@@ -105,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false},
         refinement_case{"header_far_past_an_early_guess", records_behind_text_cards(), 40, 40,
                         5760},
+        refinement_case{"busy_tone_behind_fields", busy_tone_behind_fields(), 2, 52, 44},
         // Too few records after the starts to learn their columns from.
         refinement_case{"too_few_records", joined(random_bytes(97, 1), table_records(32, 4)), 32,
                         90, 90}),
