@@ -317,6 +317,43 @@ INSTANTIATE_TEST_SUITE_P(
                       r.number(d.below(30000), 4);
                     },
                     "0:5:text:-,5:3:const:-,8:2:u16le:-,10:2:const:-"},
+        // Packed records have no padding: the NULs after the longest code
+        // are its array's, before a number off its alignment or a word.
+        layout_case{"packed_codes_keep_their_nuls", 21,
+                    [](records& r, draw& d, std::size_t i) {
+                      const char code[] = {
+                          static_cast<char>('A' + d.below(26)),
+                          static_cast<char>('A' + d.below(26)),
+                          d.below(3) == 0 ? static_cast<char>('A' + d.below(26)) : '\0', '\0'};
+                      r.text(code, 5, '\0');
+                      r.number(1000 + 7 * i, 2);
+                      r.f32(static_cast<float>(d.price()));
+                      r.text(code, 5, '\0');
+                      r.text(d.word(), 5, '\0');
+                    },
+                    "0:5:text:-,5:2:u16le:counter,7:4:f32le:-,11:5:text:-,16:5:text:-"},
+        // Aligned records may pad a short code to the next number.
+        layout_case{"aligned_code_then_padding", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      const char code[] = {static_cast<char>('A' + d.below(26)),
+                                           static_cast<char>('A' + d.below(26)), '\0'};
+                      r.text(code, 3, '\0');
+                      r.number(0, 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:2:text:-,2:2:const:-,4:4:f32le:-"},
+        // Names cut to fit their array end there, even in packed records:
+        // the NULs after them are a field of their own.
+        layout_case{"packed_names_cut_to_fit", 22,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.text(d.name(7), 7, '\0');
+                      r.number(0, 2);
+                      r.text(d.word(), 6, '\0');
+                      r.number(1000 + 7 * i, 2);
+                      r.f32(static_cast<float>(d.price()));
+                      r.number(d.below(200), 1);
+                    },
+                    "0:7:text:-,7:2:const:-,9:6:text:-,15:2:u16le:counter,17:4:f32le:-,21:1:u8:-"},
         // Small numbers packed side by side, each varying on its own, are
         // as many fields; the bytes of the addresses of a few hosts, which
         // go together, are one run.
