@@ -54,8 +54,10 @@ void give_nuls_to_texts(std::vector<field>& fields, const record_view& records,
     const field* after = i + 2 < fields.size() ? &fields[i + 2] : nullptr;
     const bool may_be_top =
         after && is_integer(after->type) && (after->size == 1 || is_big_endian(after->type));
+    const bool may_align = after && is_number(after->type) && after->start % after->size == 0 &&
+                           nuls.size < after->size;
     if (fields[i].type != field_type::text || nuls.type != field_type::constant ||
-        nuls.size >= widest || nuls.size < alignment || may_be_top ||
+        nuls.size >= widest || nuls.size < alignment || may_be_top || may_align ||
         !all_nuls(columns, nuls, records.count()) ||
         (after && after->type == field_type::text && cut_to_fit(records, fields[i])))
       continue;
