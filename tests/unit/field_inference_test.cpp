@@ -342,6 +342,16 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:2:text:-,2:2:const:-,4:4:f32le:-"},
+        // A number out of line that keeps one value but in a few records
+        // changes both its bytes in those records only: one number.
+        layout_case{"rare_values_out_of_line", 8,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(d.below(50), 1);
+                      r.number(i % 97 == 5 ? 51913 : 281, 2);
+                      r.number(0, 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:-,1:2:u16le:enum,3:1:const:-,4:4:f32le:-"},
         // Names cut to fit their array end there, even in packed records:
         // the NULs after them are a field of their own.
         layout_case{"packed_names_cut_to_fit", 22,
