@@ -49,6 +49,10 @@ std::size_t alignment_of(const std::vector<field>& fields, std::size_t widest) {
 void give_nuls_to_texts(std::vector<field>& fields, const record_view& records,
                         std::span<const column_stats> columns, std::size_t widest) {
   const std::size_t alignment = alignment_of(fields, widest);
+  // No padding comes before a text, which needs no alignment.
+  const auto room = [&](const field* after) -> std::size_t {
+    return after && after->type == field_type::text ? 1 : alignment;
+  };
   for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
     const field& nuls = fields[i + 1];
     const field* after = i + 2 < fields.size() ? &fields[i + 2] : nullptr;
@@ -57,7 +61,7 @@ void give_nuls_to_texts(std::vector<field>& fields, const record_view& records,
     const bool may_align = after && is_number(after->type) && after->start % after->size == 0 &&
                            nuls.size < after->size;
     if (fields[i].type != field_type::text || nuls.type != field_type::constant ||
-        nuls.size >= widest || nuls.size < alignment || may_be_top || may_align ||
+        nuls.size >= widest || nuls.size < room(after) || may_be_top || may_align ||
         !all_nuls(columns, nuls, records.count()) ||
         (after && after->type == field_type::text && cut_to_fit(records, fields[i])))
       continue;

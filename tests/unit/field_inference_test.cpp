@@ -332,6 +332,18 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(d.word(), 5, '\0');
                     },
                     "0:5:text:-,5:2:u16le:counter,7:4:f32le:-,11:5:text:-,16:5:text:-"},
+        // Nor is there padding before a string, in any records.
+        layout_case{"short_codes_then_words", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      const char code[] = {
+                          static_cast<char>('A' + d.below(26)),
+                          static_cast<char>('A' + d.below(26)),
+                          d.below(3) == 0 ? static_cast<char>('A' + d.below(26)) : '\0', '\0'};
+                      r.text(code, 4, '\0');
+                      r.text(d.word(), 8, '\0');
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:text:-,4:5:text:-,9:3:const:-,12:4:f32le:-"},
         // Aligned records may pad a short code to the next number.
         layout_case{"aligned_code_then_padding", 8,
                     [](records& r, draw& d, std::size_t) {
