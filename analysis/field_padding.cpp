@@ -49,9 +49,11 @@ std::size_t alignment_of(const std::vector<field>& fields, std::size_t widest) {
 void give_nuls_to_texts(std::vector<field>& fields, const record_view& records,
                         std::span<const column_stats> columns, std::size_t widest) {
   const std::size_t alignment = alignment_of(fields, widest);
-  // No padding comes before a text, which needs no alignment.
+  // No padding comes before a text, which needs no alignment, nor at the
+  // end of records of an odd length.
   const auto room = [&](const field* after) -> std::size_t {
-    return after && after->type == field_type::text ? 1 : alignment;
+    if (!after) return records.length() % 2 != 0 ? 1 : alignment;
+    return after->type == field_type::text ? 1 : alignment;
   };
   for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
     const field& nuls = fields[i + 1];

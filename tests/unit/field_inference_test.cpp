@@ -344,6 +344,13 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:4:text:-,4:5:text:-,9:3:const:-,12:4:f32le:-"},
+        // Records of an odd length have no padding at their end either.
+        layout_case{"word_at_the_end_of_odd_records", 11,
+                    [](records& r, draw& d, std::size_t) {
+                      r.f32(static_cast<float>(d.price()));
+                      r.text(d.word(), 7, '\0');
+                    },
+                    "0:4:f32le:-,4:7:text:-"},
         // Aligned records may pad a short code to the next number.
         layout_case{"aligned_code_then_padding", 8,
                     [](records& r, draw& d, std::size_t) {
