@@ -116,8 +116,10 @@ void join_dependent_bytes(std::vector<field>& fields, const record_view& records
     // without being one number.
     if (moves_as_signal(columns[a.start]) && moves_as_signal(columns[b.start])) continue;
     // Out of line, bytes of few values that change together are as often
-    // the ends of two fields; only bytes that jump about pair up there.
-    if (a.start % 2 != 0 && columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40)
+    // the ends of two fields; only bytes that jump about pair up there, or
+    // that leave their usual values in exactly the same records.
+    if (a.start % 2 != 0 && columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40 &&
+        !leave_usual_together(records, a.start, b.start))
       continue;
     // The bytes of one number go together; those of two fields no more
     // than chance makes them seem to.

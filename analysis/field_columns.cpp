@@ -230,6 +230,18 @@ chance_figures chance_information(const record_view& records, std::size_t a, std
 
 }  // namespace
 
+bool leave_usual_together(const record_view& records, std::size_t a, std::size_t b) {
+  const unsigned char usual_a = most_common(records, a);
+  const unsigned char usual_b = most_common(records, b);
+  std::size_t apart = 0;
+  std::size_t unusual = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    apart += (records.at(i, a) == usual_a) != (records.at(i, b) == usual_b);
+    unusual += records.at(i, a) != usual_a;
+  }
+  return apart == 0 && unusual > 0;
+}
+
 bool tied(const record_view& records, std::size_t a, std::size_t b) {
   const std::size_t n = records.count();
   if (beyond_chance(g_statistic(usual_values_information(records, a, b), n), 1)) return true;

@@ -80,6 +80,11 @@ double mutual_information(const record_view& records, std::size_t a, std::size_t
 // chance lets independent bytes of the same values seem to.
 bool tied(const record_view& records, std::size_t a, std::size_t b);
 
+// Whether bytes `a` and `b` leave their most common values in the same
+// records, and in some: a number that is mostly one value changes all its
+// varying bytes at once, where two fields change each on its own.
+bool leave_usual_together(const record_view& records, std::size_t a, std::size_t b);
+
 // Whether the bytes of columns `a` and `b` share no more than chance
 // gives them, over records enough to tell.
 bool no_more_than_chance(const record_view& records, std::size_t a, std::size_t b);

@@ -7,6 +7,7 @@
 #include "analysis/field_bytes.h"
 #include "analysis/field_columns.h"
 #include "analysis/field_fill.h"
+#include "analysis/field_padding.h"
 #include "analysis/field_roles.h"
 #include "analysis/field_text.h"
 #include "analysis/field_types.h"
@@ -183,6 +184,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   join_single_bytes(layout.fields, records, columns);
   join_lockstep_runs(layout.fields, records, columns);
   join_dependent_bytes(layout.fields, records, columns);
+  give_nuls_to_texts(layout.fields, records, columns, widest_word);
   if (ends_in_zero_records(data, length, offset, record_limit, records))
     widen_over_nonzero_constants(layout.fields, records);
   for (field& f : layout.fields) {

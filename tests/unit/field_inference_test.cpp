@@ -317,6 +317,72 @@ INSTANTIATE_TEST_SUITE_P(
                       r.number(d.below(30000), 4);
                     },
                     "0:5:text:-,5:3:const:-,8:2:u16le:-,10:2:const:-"},
+        // Packed records have no padding: the NULs after the longest code
+        // are its array's, before a number off its alignment or a word.
+        layout_case{"packed_codes_keep_their_nuls", 21,
+                    [](records& r, draw& d, std::size_t i) {
+                      const char code[] = {
+                          static_cast<char>('A' + d.below(26)),
+                          static_cast<char>('A' + d.below(26)),
+                          d.below(3) == 0 ? static_cast<char>('A' + d.below(26)) : '\0', '\0'};
+                      r.text(code, 5, '\0');
+                      r.number(1000 + 7 * i, 2);
+                      r.f32(static_cast<float>(d.price()));
+                      r.text(code, 5, '\0');
+                      r.text(d.word(), 5, '\0');
+                    },
+                    "0:5:text:-,5:2:u16le:counter,7:4:f32le:-,11:5:text:-,16:5:text:-"},
+        // Nor is there padding before a string, in any records.
+        layout_case{"short_codes_then_words", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      const char code[] = {
+                          static_cast<char>('A' + d.below(26)),
+                          static_cast<char>('A' + d.below(26)),
+                          d.below(3) == 0 ? static_cast<char>('A' + d.below(26)) : '\0', '\0'};
+                      r.text(code, 4, '\0');
+                      r.text(d.word(), 8, '\0');
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:text:-,4:5:text:-,9:3:const:-,12:4:f32le:-"},
+        // Records of an odd length have no padding at their end either.
+        layout_case{"word_at_the_end_of_odd_records", 11,
+                    [](records& r, draw& d, std::size_t) {
+                      r.f32(static_cast<float>(d.price()));
+                      r.text(d.word(), 7, '\0');
+                    },
+                    "0:4:f32le:-,4:7:text:-"},
+        // Aligned records may pad a short code to the next number.
+        layout_case{"aligned_code_then_padding", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      const char code[] = {static_cast<char>('A' + d.below(26)),
+                                           static_cast<char>('A' + d.below(26)), '\0'};
+                      r.text(code, 3, '\0');
+                      r.number(0, 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:2:text:-,2:2:const:-,4:4:f32le:-"},
+        // A number out of line that keeps one value but in a few records
+        // changes both its bytes in those records only: one number.
+        layout_case{"rare_values_out_of_line", 8,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(d.below(50), 1);
+                      r.number(i % 97 == 5 ? 51913 : 281, 2);
+                      r.number(0, 1);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:-,1:2:u16le:enum,3:1:const:-,4:4:f32le:-"},
+        // Names cut to fit their array end there, even in packed records:
+        // the NULs after them are a field of their own.
+        layout_case{"packed_names_cut_to_fit", 22,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.text(d.name(7), 7, '\0');
+                      r.number(0, 2);
+                      r.text(d.word(), 6, '\0');
+                      r.number(1000 + 7 * i, 2);
+                      r.f32(static_cast<float>(d.price()));
+                      r.number(d.below(200), 1);
+                    },
+                    "0:7:text:-,7:2:const:-,9:6:text:-,15:2:u16le:counter,17:4:f32le:-,21:1:u8:-"},
         // Small numbers packed side by side, each varying on its own, are
         // as many fields; the bytes of the addresses of a few hosts, which
         // go together, are one run.
