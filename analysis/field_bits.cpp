@@ -121,10 +121,10 @@ void join_dependent_bytes(std::vector<field>& fields, const record_view& records
     if (a.start % 2 != 0 && columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40 &&
         !leave_usual_together(records, a.start, b.start))
       continue;
-    // The bytes of one number go together; those of two fields no more
-    // than chance makes them seem to.
+    // Independent bytes meet in about every pairing the records leave
+    // room for; the bytes of one number pair up far fewer ways.
     if (columns[a.start].constant() || columns[b.start].constant() ||
-        !tied(records, a.start, b.start))
+        !pair_up(records, columns, a.start, b.start))
       continue;
     fields[i] = field{a.start, 2, integer_type(2, big, false), field_role::none};
     fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1));

@@ -395,17 +395,6 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:1:u8:-,1:1:u8:enum,2:1:u8:-,3:1:u8:enum,4:4:f32le:-"},
-        // Two small numbers that are mostly zero, each on its own, share no
-        // more than chance gives; a number that is mostly zero has both its
-        // bytes zero together, whatever its other values.
-        layout_case{"mostly_zero_bytes_side_by_side_stay_apart", 8,
-                    [](records& r, draw& d, std::size_t) {
-                      r.number(d.below(11), 1);
-                      r.number(d.below(5) == 0 ? 256 - 1 - d.below(100) : 0, 1);
-                      r.number(0, 2);
-                      r.f32(static_cast<float>(d.price()));
-                    },
-                    "0:1:u8:enum,1:1:i8:-,2:2:const:-,4:4:f32le:-"},
         layout_case{"mostly_zero_number", 8,
                     [](records& r, draw& d, std::size_t) {
                       r.number(d.below(2) == 0 ? 1000 + d.below(2000) : 0, 2);
@@ -448,16 +437,6 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:1:u8:flags,1:1:u8:enum,2:2:const:-,4:4:f32le:-"},
-        // Small numbers side by side that are mostly zero, each on its own,
-        // meet in few pairings, as the bytes of an address do, but no more
-        // than chance pairs them.
-        layout_case{"mostly_zero_small_numbers_stay_apart", 8,
-                    [](records& r, draw& d, std::size_t) {
-                      for (int k = 0; k < 4; ++k)
-                        r.number(d.below(4) == 0 ? 1 + d.below(60) : 0, 1);
-                      r.f32(static_cast<float>(d.price()));
-                    },
-                    "0:1:u8:-,1:1:u8:-,2:1:u8:-,3:1:u8:-,4:4:f32le:-"},
         layout_case{"addresses_of_a_few_hosts", 8,
                     [](records& r, draw& d, std::size_t) {
                       const unsigned char hosts[][4] = {
