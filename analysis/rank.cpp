@@ -46,6 +46,10 @@ constexpr std::size_t multiple_records = 8;
 // Parts and multiples of the best that no scan listed are guessed only while
 // this many fit: past that they cost more time than they ever win.
 constexpr std::size_t guessed_records = 16;
+// Below this many bytes every coding is cheap: the multiples the scan lists
+// are tried while `multiple_records` fit (a table of 56-byte entries of
+// 8-byte fields, a few hundred bytes long).
+constexpr std::size_t cheap_bytes = 16384;
 // Where the scan finds no lag, short lags are coded on this many bytes.
 constexpr std::size_t fallback_bytes = 16384;
 // Where it finds one, the lags it lists are coded on this many, for a
@@ -56,16 +60,24 @@ constexpr std::size_t second_opinion_bytes = 4096;
 // 2^-k of all data (more than one guess was tried: each costs its share).
 constexpr double luck_bits = 16;
 
+// The longest multiple of the best that the scan lists and the code length
+// tries, for data of `bytes` bytes.
+std::size_t longest_listed_multiple(std::size_t bytes) {
+  return bytes / (bytes < cheap_bytes ? multiple_records : guessed_records);
+}
+
 bool related(std::size_t a, std::size_t b) {
   return a % b == 0 || b % a == 0;
 }
 
 // The lengths the code length chooses among: the best of the order, its
 // divisors up to 32 and down to an eighth of it, its small multiples, the
-// divisors and the first four long multiples the scan lists (these no
-// longer than `max_lag`), and any related length the order lists.
+// divisors (these no longer than `max_lag`) and the first four long
+// multiples the scan lists (these no longer than `max_listed`), and any
+// related length the order lists.
 std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_lag>& order,
-                                   const std::vector<std::size_t>& shortlist, std::size_t max_lag) {
+                                   const std::vector<std::size_t>& shortlist, std::size_t max_lag,
+                                   std::size_t max_listed) {
   std::vector<std::size_t> family;
   for (std::size_t d = 1; d <= std::min(best, smallest_parts); ++d) {
     if (best % d == 0) family.push_back(d);
@@ -84,7 +96,7 @@ std::vector<std::size_t> family_of(std::size_t best, const std::vector<ranked_la
   std::size_t listed_multiples = 0;
   for (std::size_t lag : shortlist) {
     if (lag < best && best % lag == 0 && lag <= max_lag) family.push_back(lag);
-    if (lag > smallest_parts && lag > best && lag % best == 0 && lag <= max_lag &&
+    if (lag > smallest_parts && lag > best && lag % best == 0 && lag <= max_listed &&
         listed_multiples < largest_multiple) {
       family.push_back(lag);
       ++listed_multiples;
@@ -393,7 +405,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     start = start_of(lead);
     const std::size_t coded = data.size();
     const std::vector<std::size_t> family =
-        family_of(lead, order, shortlist, data.size() / guessed_records);
+        family_of(lead, order, shortlist, data.size() / guessed_records,
+                  longest_listed_multiple(data.size()));
     // The length of another family coded after the family's, its start
     // known, has its columns walked with theirs.
     const auto other = first_of_another_family(order, lead);
@@ -423,7 +436,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     if (!codes.empty() && codes.front().length > lead) {
       const std::size_t chosen = codes.front().length;
       std::vector<std::size_t> parts;
-      for (std::size_t part : family_of(chosen, order, shortlist, data.size() / guessed_records)) {
+      for (std::size_t part : family_of(chosen, order, shortlist, data.size() / guessed_records,
+                                        longest_listed_multiple(data.size()))) {
         if (part > 1 && part < chosen && chosen % part == 0 &&
             std::none_of(codes.begin(), codes.end(),
                          [&](const record_code& code) { return code.length == part; }))
