@@ -166,8 +166,8 @@ DOMAINS = {
 }
 
 
-def column(rng, spec, n):
-    name, role, types, values = spec
+def column(rng, item, n):
+    name, role, types, values = item
     if name == "reserved":
         return Field(name, "zeros", rng.choice([1, 2, 3, 4, 5, 8]), [None] * n)
     if values is None:
