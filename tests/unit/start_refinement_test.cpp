@@ -72,7 +72,7 @@ std::vector<unsigned char> records_behind_text_cards() {
 std::vector<unsigned char> busy_tone_behind_fields() {
   std::vector<unsigned char> data;
   const auto text = [&](const std::string& tag) {
-    data.insert(data.end(), tag.begin(), tag.end());
+    for (const char c : tag) data.push_back(static_cast<unsigned char>(c));
   };
   const auto number = [&](std::uint32_t value, int bytes) {
     for (int b = 0; b < bytes; ++b) data.push_back(static_cast<unsigned char>(value >> (8 * b)));
