@@ -159,9 +159,14 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
   // those records code best; swept from the end of the stretch looked at
   // back to its start, column by column, so that each byte's window is the
   // one before it less its farthest record.
+  // A byte's costs are wanted again only when it leaves its column's
+  // window, `learnt` records later in the sweep: a ring of that many per
+  // column keeps them, where one for every byte swept would cost the
+  // memory (and its page faults) of the whole stretch.
   const std::size_t swept = std::min(n, covered + learnt * length);
-  std::vector<std::array<double, 3>> costs(swept);
-  std::vector<double> record_bits(covered, 0);
+  std::vector<std::array<double, 3>> recent(learnt);
+  // Each byte's record bits first, summed in place into record_sum after.
+  std::vector<double> record_sum(covered + 1, 0);
   const auto band_at = [&](std::size_t i) {
     return i + length < n ? static_cast<int>(band_of(data[i], data[i + length])) : -1;
   };
@@ -169,10 +174,13 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
   for (std::size_t c = 0; c < length && c < swept; ++c) {
     column_window window(logs);
     const std::size_t top = c + (swept - 1 - c) / length * length;
-    for (std::size_t i = top;; i -= length) {
+    for (std::size_t i = top, step = 0;; i -= length, ++step) {
       const unsigned char v = data[i];
       const int band = band_at(i);
-      std::array<double, 3>& cost = costs[i];
+      std::array<double, 3>& cost = recent[step % learnt];
+      // The slot's last byte, `learnt` records after this one, leaves the
+      // window below once this one is priced, and is read before then.
+      const std::array<double, 3> leaving = cost;
       cost[plain] = plain_bits[v];
       if (window.size() == 0) {
         cost[value] = cost[change] = cost[plain];
@@ -180,15 +188,14 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
         cost[value] = window.value_bits(v, share[v]);
         cost[change] = band >= 0 ? window.change_bits(static_cast<std::size_t>(band)) : cost[plain];
       }
-      if (i < covered) record_bits[i] = cost[window.size() == 0 ? plain : window.cheapest()];
+      if (i < covered) record_sum[i + 1] = cost[window.size() == 0 ? plain : window.cheapest()];
       if (i < length) break;
       window.add(v, band, cost);
       const std::size_t farthest = i + learnt * length;
-      if (farthest < swept) window.remove(data[farthest], band_at(farthest), costs[farthest]);
+      if (farthest < swept) window.remove(data[farthest], band_at(farthest), leaving);
     }
   }
-  std::vector<double> record_sum(covered + 1, 0);
-  for (std::size_t i = 0; i < covered; ++i) record_sum[i + 1] = record_sum[i] + record_bits[i];
+  for (std::size_t i = 0; i < covered; ++i) record_sum[i + 1] += record_sum[i];
 
   // A header or a trailer is coded byte by byte, learning its own shares
   // as it goes (a Dirichlet estimate over the 256 values), so that bytes
