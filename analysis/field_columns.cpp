@@ -115,8 +115,11 @@ bool pair_up(const record_view& records, std::span<const column_stats> columns, 
 
 namespace {
 
-// The mutual information as below, counting the pairs in `joint` (65536
-// zeros, left zeros again).
+// The mutual information, in bits, of the bytes of columns `a` and `b`
+// over the records, with those of `b` taken `shift` records later (round
+// the end): shifted, the pairs keep each byte's values but lose any tie
+// between them, which is what chance alone gives as many records. The
+// pairs are counted in `joint` (65536 zeros, left zeros again).
 double information(const record_view& records, std::size_t a, std::size_t b, std::size_t shift,
                    std::vector<std::uint32_t>& joint) {
   const std::size_t n = records.count();
@@ -140,16 +143,6 @@ double information(const record_view& records, std::size_t a, std::size_t b, std
   }
   return bits;
 }
-
-}  // namespace
-
-double mutual_information(const record_view& records, std::size_t a, std::size_t b,
-                          std::size_t shift) {
-  std::vector<std::uint32_t> joint(65536);
-  return information(records, a, b, shift, joint);
-}
-
-namespace {
 
 // The G statistic of a table of `cells` counts over `n` records: 2 N ln 2
 // times the information the table's two sides share.
@@ -199,10 +192,6 @@ double usual_values_information(const record_view& records, std::size_t a, std::
   }
   return bits;
 }
-
-}  // namespace
-
-namespace {
 
 // Shifts spread over the records, far from the neighbours a sorted or
 // logged file makes alike.

@@ -69,13 +69,6 @@ std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_
 bool pair_up(const record_view& records, std::span<const column_stats> columns, std::size_t a,
              std::size_t b);
 
-// The mutual information, in bits, of the bytes of columns `a` and `b`
-// over the records, with those of `b` taken `shift` records later (round
-// the end): shifted, the pairs keep each byte's values but lose any tie
-// between them, which is what chance alone gives as many records.
-double mutual_information(const record_view& records, std::size_t a, std::size_t b,
-                          std::size_t shift = 0);
-
 // Whether the bytes of columns `a` and `b` go together clearly more than
 // chance lets independent bytes of the same values seem to.
 bool tied(const record_view& records, std::size_t a, std::size_t b);
