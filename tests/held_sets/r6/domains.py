@@ -195,13 +195,13 @@ def draw(rng, header=0):
     """(domain, fields, n): a domain's columns, some dropped and a few
     swapped, with n values each."""
     domain = rng.choice(sorted(DOMAINS))
-    specs = [s for s in DOMAINS[domain] if rng.random() < 0.8] or DOMAINS[domain][:3]
+    items = [s for s in DOMAINS[domain] if rng.random() < 0.8] or DOMAINS[domain][:3]
     for _ in range(rng.choice([0, 0, 1, 2])):
-        a, b = rng.randrange(len(specs)), rng.randrange(len(specs))
-        specs[a], specs[b] = specs[b], specs[a]
-    width = sum(8 if s[1] != "text" else s[2][1] for s in specs)
+        a, b = rng.randrange(len(items)), rng.randrange(len(items))
+        items[a], items[b] = items[b], items[a]
+    width = sum(8 if s[1] != "text" else s[2][1] for s in items)
     n = count(rng, width, header)
-    return domain, [column(rng, s, n) for s in specs], n
+    return domain, [column(rng, s, n) for s in items], n
 
 
 def header(rng, n):
