@@ -63,6 +63,21 @@ def copy_fields_set(out, fields_set):
     return lines
 
 
+def write_length_set(out, fields_set, seed, sections, new_set):
+    """The length set in `out`: the fields set's files, then what each of
+    `sections` makes, with new_set(out, work) to keep them, drawn from
+    `seed`; and its manifest."""
+    os.makedirs(os.path.join(out, "files"), exist_ok=True)
+    rng = random.Random(seed)
+    lines = ["#file\tlengths\toffset\tkind\tmade_by\tnotes"] + copy_fields_set(out, fields_set)
+    with tempfile.TemporaryDirectory() as work:
+        s = new_set(out, work)
+        for section in sections:
+            section(s, rng)
+    with open(os.path.join(out, "manifest.tsv"), "w") as manifest:
+        manifest.write("\n".join(lines + s.lines) + "\n")
+
+
 def pictures(s, rng):
     for i in range(8):
         kind = ["bgr", "gray", "565"][i % 3]
@@ -186,16 +201,13 @@ def main():
     parser.add_argument("fields_set")
     parser.add_argument("--seed", type=int, default=2612)
     args = parser.parse_args()
-    os.makedirs(os.path.join(args.out, "files"), exist_ok=True)
-    rng = random.Random(args.seed)
-    lines = ["#file\tlengths\toffset\tkind\tmade_by\tnotes"] + copy_fields_set(args.out, args.fields_set)
-    with tempfile.TemporaryDirectory() as work:
+
+    def new_set(out, work):
         run(["javac", "-d", work, os.path.join(HERE, "MediaWriter.java")], work)
-        s = Set(args.out, work)
-        for section in (pictures, sounds, cobol_reports, fortran_reports, without_records):
-            section(s, rng)
-    with open(os.path.join(args.out, "manifest.tsv"), "w") as manifest:
-        manifest.write("\n".join(lines + s.lines) + "\n")
+        return Set(out, work)
+
+    write_length_set(args.out, args.fields_set, args.seed,
+                     (pictures, sounds, cobol_reports, fortran_reports, without_records), new_set)
 
 
 if __name__ == "__main__":

@@ -15,11 +15,9 @@ Run it with the Python that has PIL (/usr/bin/python3 on Debian).
 import argparse
 import glob
 import os
-import random
 import shutil
 import subprocess
 import sys
-import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -27,7 +25,7 @@ sys.path[:0] = [os.path.join(HERE, "r5"), os.path.join(HERE, "native")]
 from PIL import Image, ImageDraw  # noqa: E402
 
 import formats  # noqa: E402
-from make_length_r4 import copy_fields_set  # noqa: E402
+from make_length_r4 import write_length_set  # noqa: E402
 import layouts  # noqa: E402
 import media  # noqa: E402
 from command import run  # noqa: E402
@@ -245,15 +243,7 @@ def main():
     parser.add_argument("--seed", type=int, default=2713)
     args = parser.parse_args()
     os.environ.setdefault("NODE_PATH", "/work/tools/node/node_modules")
-    os.makedirs(os.path.join(args.out, "files"), exist_ok=True)
-    rng = random.Random(args.seed)
-    lines = ["#file\tlengths\toffset\tkind\tmade_by\tnotes"] + copy_fields_set(args.out, args.fields_set)
-    with tempfile.TemporaryDirectory() as work:
-        s = Set(args.out, work)
-        for section in (sounds, pictures, databases, without_records):
-            section(s, rng)
-    with open(os.path.join(args.out, "manifest.tsv"), "w") as manifest:
-        manifest.write("\n".join(lines + s.lines) + "\n")
+    write_length_set(args.out, args.fields_set, args.seed, (sounds, pictures, databases, without_records), Set)
 
 
 if __name__ == "__main__":

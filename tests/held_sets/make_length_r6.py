@@ -21,10 +21,8 @@ import glob
 import gzip
 import hashlib
 import os
-import random
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "r6"), os.path.join(HERE, "r5"), os.path.join(HERE, "native")]
@@ -33,7 +31,7 @@ import headers  # noqa: E402
 import media  # noqa: E402
 import postscript  # noqa: E402
 from command import run  # noqa: E402
-from make_length_r4 import copy_fields_set  # noqa: E402
+from make_length_r4 import write_length_set  # noqa: E402
 from make_length_r5 import Set  # noqa: E402
 
 R6 = os.path.join(HERE, "r6")
@@ -291,15 +289,7 @@ def main():
     parser.add_argument("fields_set")
     parser.add_argument("--seed", type=int, default=2814)
     args = parser.parse_args()
-    os.makedirs(os.path.join(args.out, "files"), exist_ok=True)
-    rng = random.Random(args.seed)
-    lines = ["#file\tlengths\toffset\tkind\tmade_by\tnotes"] + copy_fields_set(args.out, args.fields_set)
-    with tempfile.TemporaryDirectory() as work:
-        s = Set(args.out, work)
-        for section in (sounds, pictures, berkeley, without_records):
-            section(s, rng)
-    with open(os.path.join(args.out, "manifest.tsv"), "w") as manifest:
-        manifest.write("\n".join(lines + s.lines) + "\n")
+    write_length_set(args.out, args.fields_set, args.seed, (sounds, pictures, berkeley, without_records), Set)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,6 @@ import argparse
 import datetime
 import json
 import os
-import random
 import struct
 import subprocess
 import sys
@@ -253,12 +252,7 @@ def make(maker, rng, work, path):
     if maker == "dbf":
         return make_dbf(rng, work, path)
     big, items, offset, fields, n, starts, length, what = globals()[f"make_{maker}"](rng, work, path)
-    with open(path, "rb") as made:
-        head = made.read(offset)
-    if head != layouts.header_bytes(items, big):
-        raise RuntimeError("the header is not the one planned")
-    return length, offset, layouts.truth(fields, starts, length, big), layouts.expected(fields, starts, n), \
-        f"{what}, {'big' if big else 'little'}-endian"
+    return layouts.planned(path, big, items, offset, fields, n, starts, length, what)
 
 
 def main():
@@ -268,26 +262,8 @@ def main():
     parser.add_argument("--seed", type=int, default=2705)
     args = parser.parse_args()
     os.environ.setdefault("NODE_PATH", "/work/tools/node/node_modules")
-    os.makedirs(os.path.join(args.out, "files"), exist_ok=True)
-    lines = ["#file\tlength\toffset\tkind\tmade_by\tfields"]
-    order = random.Random(args.seed).sample(MAKERS, len(MAKERS))
-    for index in range(args.count):
-        maker = order[index % len(order)]
-        rng = random.Random(args.seed * 10007 + index)
-        name = f"{maker}_{index:03d}.dat" if maker != "dbf" else f"dbf_{index:03d}.dbf"
-        path = os.path.join(args.out, "files", name)
-        with tempfile.TemporaryDirectory() as work:
-            try:
-                length, offset, truth, expected, what = make(maker, rng, work, path)
-            except RuntimeError as error:
-                print(f"{name}: dropped: {error}", file=sys.stderr)
-                if os.path.exists(path):
-                    os.remove(path)
-                continue
-        line = check.checked_line(name, path, length, offset, truth, expected, what)
-        if line:
-            lines.append(line)
-    check.write_manifest(args.out, lines)
+    check.make_records(args.out, MAKERS, args.count, args.seed, 10007, make,
+                       lambda maker, index: f"{maker}_{index:03d}.dat" if maker != "dbf" else f"dbf_{index:03d}.dbf")
 
 
 if __name__ == "__main__":

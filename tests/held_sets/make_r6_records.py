@@ -17,9 +17,7 @@ with the one planned before it is kept.
 """
 import argparse
 import os
-import random
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "r6"), os.path.join(HERE, "r5"), os.path.join(HERE, "native")]
@@ -105,12 +103,7 @@ def make(maker, rng, work, path):
         big, items, offset, fields, n, starts, length, what = d_source.make(rng, work, path)
     else:
         big, items, offset, fields, n, starts, length, what = make_items(maker, rng, work, path)
-    with open(path, "rb") as made:
-        head = made.read(offset)
-    if head != layouts.header_bytes(items, big):
-        raise RuntimeError("the header is not the one planned")
-    return length, offset, layouts.truth(fields, starts, length, big), layouts.expected(fields, starts, n), \
-        f"{what}, {'big' if big else 'little'}-endian"
+    return layouts.planned(path, big, items, offset, fields, n, starts, length, what)
 
 
 def main():
@@ -121,28 +114,8 @@ def main():
     parser.add_argument("--makers", default=",".join(sorted(set(MAKERS))))
     args = parser.parse_args()
     allowed = args.makers.split(",")
-    os.makedirs(os.path.join(args.out, "files"), exist_ok=True)
-    lines = ["#file\tlength\toffset\tkind\tmade_by\tfields"]
-    order = random.Random(args.seed).sample(MAKERS, len(MAKERS))
-    for index in range(args.count):
-        maker = order[index % len(order)]
-        if maker not in allowed:
-            continue
-        rng = random.Random(args.seed * 10009 + index)
-        name = f"{maker}_{index:03d}.{'dbf' if maker == 'dbf' else 'dat'}"
-        path = os.path.join(args.out, "files", name)
-        with tempfile.TemporaryDirectory() as work:
-            try:
-                length, offset, truth, expected, what = make(maker, rng, work, path)
-            except RuntimeError as error:
-                print(f"{name}: dropped: {error}", file=sys.stderr)
-                if os.path.exists(path):
-                    os.remove(path)
-                continue
-        line = check.checked_line(name, path, length, offset, truth, expected, what)
-        if line:
-            lines.append(line)
-    check.write_manifest(args.out, lines)
+    check.make_records(args.out, MAKERS, args.count, args.seed, 10009, make,
+                       lambda maker, index: f"{maker}_{index:03d}.{'dbf' if maker == 'dbf' else 'dat'}", allowed)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 """Reads a made record file back by its manifest fields alone, with Python's
 struct, and compares every record with the values the maker was handed."""
 import os
+import random
 import struct
 import sys
+import tempfile
 
 FORMATS = {"u8": "B", "i8": "b", "u16": "H", "i16": "h", "u32": "I", "i32": "i",
            "u64": "Q", "i64": "q", "f32": "f", "f64": "d"}
@@ -72,3 +74,32 @@ def checked_line(name, path, length, offset, truth, expected, what):
 def write_manifest(out, lines):
     with open(os.path.join(out, "manifest.tsv"), "w") as manifest:
         manifest.write("\n".join(lines) + "\n")
+
+
+def make_records(out, makers, count, seed, salt, make, file_name, allowed=None):
+    """Files `count` of the makers in turn (their order drawn from `seed`,
+    each file's draws from seed * salt + its index), each kept with its
+    manifest line when make(maker, rng, work, path) gives what it wrote and
+    it reads back so; a maker that fails says why and its file goes."""
+    os.makedirs(os.path.join(out, "files"), exist_ok=True)
+    lines = ["#file\tlength\toffset\tkind\tmade_by\tfields"]
+    order = random.Random(seed).sample(makers, len(makers))
+    for index in range(count):
+        maker = order[index % len(order)]
+        if allowed is not None and maker not in allowed:
+            continue
+        rng = random.Random(seed * salt + index)
+        name = file_name(maker, index)
+        path = os.path.join(out, "files", name)
+        with tempfile.TemporaryDirectory() as work:
+            try:
+                length, offset, truth, expected, what = make(maker, rng, work, path)
+            except RuntimeError as error:
+                print(f"{name}: dropped: {error}", file=sys.stderr)
+                if os.path.exists(path):
+                    os.remove(path)
+                continue
+        line = checked_line(name, path, length, offset, truth, expected, what)
+        if line:
+            lines.append(line)
+    write_manifest(out, lines)

@@ -217,3 +217,14 @@ def header_bytes(items, big):
         else:
             out += value.to_bytes(SIZE[type_], "big" if big else "little")
     return out
+
+
+def planned(path, big, items, offset, fields, n, starts, length, what):
+    """(length, offset, truth, expected, made_by) of a file written from a
+    plan, once its header is the one planned."""
+    with open(path, "rb") as made:
+        head = made.read(offset)
+    if head != header_bytes(items, big):
+        raise RuntimeError("the header is not the one planned")
+    return length, offset, truth(fields, starts, length, big), expected(fields, starts, n), \
+        f"{what}, {'big' if big else 'little'}-endian"
