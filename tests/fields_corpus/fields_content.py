@@ -27,16 +27,29 @@ def int_roles(size):
     return roles
 
 
+def wrapped_counter(base, step, n, size, signed):
+    """A narrow counter wraps round, as a sequence number does."""
+    bits = size * 8
+    hi = int_range(size, signed)[1]
+    wrapped = [(base + i * step) % (1 << bits) for i in range(n)]
+    return [v - (1 << bits) if signed and v > hi else v for v in wrapped]
+
+
+def flag_column(rng, n, size, signed, most_bits, chances):
+    """n values of 2 to most_bits independent bits, each set with its own
+    chance drawn from the range chances; the sign bit stays clear."""
+    bits = rng.sample(range(size * 8 - (1 if signed else 0)), min(size * 8 - 1, rng.randint(2, most_bits)))
+    p = {b: rng.uniform(*chances) for b in bits}
+    return [sum(1 << b for b in bits if rng.random() < p[b]) for _ in range(n)]
+
+
 def int_column(rng, n, size, signed, role):
     """n values for an integer column; for a time, also its unit."""
     lo, hi = int_range(size, signed)
     if role == "counter":
         step = rng.choice([1, 1, 1, 2, 4, 8, 10, 16, 100])
         base = rng.randint(0, min(hi, 100000))
-        # A narrow counter wraps round, as a sequence number does.
-        bits = size * 8
-        wrapped = [(base + i * step) % (1 << bits) for i in range(n)]
-        return [v - (1 << bits) if signed and v > hi else v for v in wrapped]
+        return wrapped_counter(base, step, n, size, signed)
     if role == "time":
         unit = "s" if size == 4 else rng.choice(["s", "ms", "us", "ns"])
         t = rng.randint(1_200_000_000, 1_700_000_000)
@@ -51,9 +64,7 @@ def int_column(rng, n, size, signed, role):
         weights = [rng.random() + 0.2 for _ in values]
         return rng.choices(values, weights, k=n)
     if role == "flags":
-        bits = rng.sample(range(size * 8 - (1 if signed else 0)), min(size * 8 - 1, rng.randint(2, 6)))
-        p = {b: rng.uniform(0.2, 0.8) for b in bits}
-        return [sum(1 << b for b in bits if rng.random() < p[b]) for _ in range(n)]
+        return flag_column(rng, n, size, signed, 6, (0.2, 0.8))
     # A quantity: mostly small, sometimes negative where signed.
     top = min(hi, 10 ** rng.randint(2, min(18, len(str(hi)) - 1)))
     bottom = -top if signed and rng.random() < 0.6 else 0
@@ -113,9 +124,7 @@ def varied_int_column(rng, n, size, signed, kind):
     if kind == "counter":  # unsigned where it wraps
         step = rng.choice([3, 7, 25, 100, 250, 1000, 4096, 65536])
         base = rng.randint(0, 1000)
-        bits = size * 8
-        wrapped = [(base + i * step) % (1 << bits) for i in range(n)]
-        return [v - (1 << bits) if signed and v > hi else v for v in wrapped]
+        return wrapped_counter(base, step, n, size, signed)
     if kind == "time":
         unit = "s" if size == 4 else rng.choice(["s", "ms", "us"])
         t0 = rng.randint(1_000_000_000, 1_750_000_000)
@@ -128,9 +137,7 @@ def varied_int_column(rng, n, size, signed, kind):
         values = rng.sample(range(-2 if signed else 0, min(hi + 1, 64)), rng.randint(2, 6))
         return [rng.choice(values) for _ in range(n)]
     if kind == "flags":
-        bits = rng.sample(range(size * 8 - (1 if signed else 0)), min(size * 8 - 1, rng.randint(2, 5)))
-        p = {b: rng.uniform(0.1, 0.9) for b in bits}
-        return [sum(1 << b for b in bits if rng.random() < p[b]) for _ in range(n)]
+        return flag_column(rng, n, size, signed, 5, (0.1, 0.9))
     top = min(hi, 10 ** rng.randint(1, min(18, len(str(hi)) - 1)))
     bottom = -top if signed and rng.random() < 0.5 else 0
     return [rng.randint(bottom, top) for _ in range(n)]

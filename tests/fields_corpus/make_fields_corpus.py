@@ -105,6 +105,11 @@ class Maker:
                                             rng.randint(1, 28)) for _ in range(n)]
             for row, v in zip(rows, vals):
                 row.append(str(v))
+        return self.ogr_dbf(name, cols, rows), "dbf", "ogr2ogr (GDAL) CSV -> ESRI Shapefile .dbf"
+
+    def ogr_dbf(self, name, cols, rows):
+        """Has ogr2ogr make a dBase table of the rows (lists of CSV cells)
+        under cols ((name, OGR type, ...) each); returns its layout."""
         base = self.tmp(name[:-4])
         with open(base + ".csv", "w") as f:
             f.write(",".join(c[0] for c in cols) + "\n")
@@ -119,7 +124,7 @@ class Maker:
         # rerun gives the same bytes.
         data[1:4] = bytes([123, 11, 14])
         open(self.path(name), "wb").write(data)
-        return probe.dbf(self.path(name)), "dbf", "ogr2ogr (GDAL) CSV -> ESRI Shapefile .dbf"
+        return probe.dbf(self.path(name))
 
     # -------------------------------------------------------------- FITS
     def fits(self, rng, name):
@@ -458,19 +463,8 @@ class Maker:
             else:
                 cols.append(("d%d" % k, "Date", ["%04d-%02d-%02d" % (rng.randint(1950, 2030), rng.randint(1, 12),
                                                                        rng.randint(1, 28)) for _ in range(n)]))
-        base = self.tmp(name[:-4])
-        with open(base + ".csv", "w") as f:
-            f.write(",".join(c[0] for c in cols) + "\n")
-            for i in range(n):
-                f.write(",".join('"%s"' % c[2][i] for c in cols) + "\n")
-        with open(base + ".csvt", "w") as f:
-            f.write(",".join(c[1] for c in cols) + "\n")
-        outdir = self.tmp("dbf_out")
-        run("ogr2ogr", "-f", "ESRI Shapefile", "-overwrite", outdir, base + ".csv")
-        data = bytearray(open(os.path.join(outdir, os.path.basename(base) + ".dbf"), "rb").read())
-        data[1:4] = bytes([123, 11, 14])
-        open(self.path(name), "wb").write(data)
-        return probe.dbf(self.path(name)), "varied-dbf", "ogr2ogr (GDAL) CSV -> .dbf, varied"
+        rows = [['"%s"' % c[2][i] for c in cols] for i in range(n)]
+        return self.ogr_dbf(name, cols, rows), "varied-dbf", "ogr2ogr (GDAL) CSV -> .dbf, varied"
 
     # -------------------------------------------------------------- WAV
     def wav(self, rng, name):
