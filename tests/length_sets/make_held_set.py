@@ -192,6 +192,16 @@ def netpbm_picture(job, width, height):
     return kind, path
 
 
+def grey_or_deep(rng, data, grey, deep):
+    """The netpbm picture made grey at the chance grey, then 16 bits a
+    sample at the chance deep."""
+    if rng.random() < grey:
+        data = run(["ppmtopgm"], stdin=data)
+    if rng.random() < deep:
+        data = run(["pamdepth", "65535"], stdin=data)
+    return data
+
+
 def size(job, per_pixel, min_rows=6):
     rng = job.rng
     for _ in range(100):
@@ -248,11 +258,7 @@ def make_pnmtosgi(job):
     rng = job.rng
     width, height = size(job, 3)
     kind, pic = netpbm_picture(job, width, height)
-    data = read(pic)
-    if rng.random() < 0.4:
-        data = run(["ppmtopgm"], stdin=data)
-    if rng.random() < 0.3:
-        data = run(["pamdepth", "65535"], stdin=data)
+    data = grey_or_deep(rng, read(pic), 0.4, 0.3)
     name = job.name(f"w{width}_{kind}", "sgi")
     write(job.path(name), run(["pnmtosgi", "-verbatim", "-imagename", " ".join(words(rng, 2))], stdin=data))
     row, at = probe.sgi(job.path(name))
@@ -342,11 +348,7 @@ def make_tiff(job):
     rng = job.rng
     width, height = size(job, 6)
     kind, pic = netpbm_picture(job, width, height)
-    data = read(pic)
-    if rng.random() < 0.3:
-        data = run(["ppmtopgm"], stdin=data)
-    if rng.random() < 0.3:
-        data = run(["pamdepth", "65535"], stdin=data)
+    data = grey_or_deep(rng, read(pic), 0.3, 0.3)
     write(job.tmp("a.tif"), run(["pnmtotiff", "-none", "-truecolor"] if rng.random() < 0.7 else ["pnmtotiff", "-none"], stdin=data))
     rows = rng.choice([1, rng.randrange(2, 32), height])
     big = rng.random() < 0.5

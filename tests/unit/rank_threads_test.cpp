@@ -11,10 +11,7 @@
 namespace recpeek {
 namespace {
 
-using finder_data::joined;
-using finder_data::random_bytes;
-using finder_data::table_records;
-using finder_data::tone;
+using namespace finder_data;
 
 // Frames of `channels` 24-bit samples, each channel a slow wave of its own
 // with a little noise: the codings of many lengths, each walked long.

@@ -13,10 +13,7 @@
 namespace recpeek {
 namespace {
 
-using finder_data::joined;
-using finder_data::random_bytes;
-using finder_data::table_records;
-using finder_data::tone;
+using namespace finder_data;
 
 struct start_case {
   const char* name;

@@ -14,10 +14,7 @@
 namespace recpeek {
 namespace {
 
-using finder_data::joined;
-using finder_data::random_bytes;
-using finder_data::table_records;
-using finder_data::tone;
+using namespace finder_data;
 
 // Lines of 40 characters, an M, 38 characters of text and a newline,
 // behind a title line of another length.
