@@ -19,6 +19,23 @@ def int_range(size, signed):
     return (-(1 << (bits - 1)), (1 << (bits - 1)) - 1) if signed else (0, (1 << bits) - 1)
 
 
+def int_draw(rng, signed_chance):
+    """An integer column's size, whether it is signed, and its role."""
+    size = rng.choice([1, 2, 4, 8])
+    signed = rng.random() < signed_chance
+    return size, signed, rng.choice(int_roles(size))
+
+
+def quantity_bounds(rng, size, signed, fewest_digits, negative_chance):
+    """The range of a quantity: up to a power of ten of at least
+    fewest_digits digits, and as far below zero at negative_chance where
+    signed."""
+    hi = int_range(size, signed)[1]
+    top = min(hi, 10 ** rng.randint(fewest_digits, min(18, len(str(hi)) - 1)))
+    bottom = -top if signed and rng.random() < negative_chance else 0
+    return bottom, top
+
+
 def int_roles(size):
     """The roles an integer of this size can take here."""
     roles = ["counter", "enum", "flags", "-", "-"]
@@ -66,8 +83,7 @@ def int_column(rng, n, size, signed, role):
     if role == "flags":
         return flag_column(rng, n, size, signed, 6, (0.2, 0.8))
     # A quantity: mostly small, sometimes negative where signed.
-    top = min(hi, 10 ** rng.randint(2, min(18, len(str(hi)) - 1)))
-    bottom = -top if signed and rng.random() < 0.6 else 0
+    bottom, top = quantity_bounds(rng, size, signed, 2, 0.6)
     return [max(lo, rng.randint(bottom, top)) for _ in range(n)]
 
 
@@ -138,8 +154,7 @@ def varied_int_column(rng, n, size, signed, kind):
         return [rng.choice(values) for _ in range(n)]
     if kind == "flags":
         return flag_column(rng, n, size, signed, 5, (0.1, 0.9))
-    top = min(hi, 10 ** rng.randint(1, min(18, len(str(hi)) - 1)))
-    bottom = -top if signed and rng.random() < 0.5 else 0
+    bottom, top = quantity_bounds(rng, size, signed, 1, 0.5)
     return [rng.randint(bottom, top) for _ in range(n)]
 
 

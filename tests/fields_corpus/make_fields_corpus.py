@@ -49,9 +49,7 @@ class Maker:
             o = rng.choice("<>") if mixed else order
             kind = rng.choice(["i", "i", "f", "S"])
             if kind == "i":
-                size = rng.choice([1, 2, 4, 8])
-                signed = rng.random() < 0.5
-                role = rng.choice(content.int_roles(size))
+                size, signed, role = content.int_draw(rng, 0.5)
                 cols.append(("c%d" % k, "%s%s%d" % (o, "i" if signed else "u", size)))
                 roles["c%d" % k] = role
             elif kind == "f":
@@ -256,9 +254,7 @@ class Maker:
             m = "m%d" % k
             kind = rng.choice(["int", "int", "int", "float", "text", "reserved"])
             if kind == "int":
-                size = rng.choice([1, 2, 4, 8])
-                signed = rng.random() < 0.4
-                role = rng.choice(content.int_roles(size))
+                size, signed, role = content.int_draw(rng, 0.4)
                 ctype = "%sint%d_t" % ("" if signed else "u", size * 8)
                 value = self.c_int_value(rng, k, size, signed, role, decls)
                 layout.append((m, probe.int_type(size, signed, big), role))
@@ -331,8 +327,7 @@ class Maker:
         if role == "flags":
             mask = sum(1 << b for b in rng.sample(range(size * 8 - (1 if signed else 0)), rng.randint(2, 6)))
             return "rnd() & rnd() & %dULL" % mask
-        top = min(hi, 10 ** rng.randint(2, min(18, len(str(hi)) - 1)))
-        bottom = -top if signed and rng.random() < 0.6 else 0
+        bottom, top = content.quantity_bounds(rng, size, signed, 2, 0.6)
         return "%dLL + (int64_t)(rnd() %% %dULL)" % (bottom, top - bottom + 1)
 
     # -------------------------------------------------------------- varied
