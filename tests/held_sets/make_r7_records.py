@@ -21,15 +21,17 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "r7"), os.path.join(HERE, "r5"), os.path.join(HERE, "native")]
 import check  # noqa: E402
+import cs_struct  # noqa: E402
 import layouts  # noqa: E402
 import plan  # noqa: E402
 from command import run  # noqa: E402
 from make_r6_records import header_items, item, record_items  # noqa: E402
 
 R7 = os.path.join(HERE, "r7")
-MAKERS = ["sbcl"] * 26 + ["ghc"] * 26 + ["mono"] * 26 + ["racket"] * 26
+MAKERS = ["sbcl"] * 24 + ["ghc"] * 24 + ["mono"] * 12 + ["mono_struct"] * 14 + ["racket"] * 24
 HOW = {"sbcl": "sbcl write-sequence of (unsigned-byte 8)", "ghc": "ghc ByteString.Builder",
-       "mono": "mono BinaryWriter", "racket": "racket integer->integer-bytes"}
+       "mono": "mono BinaryWriter", "racket": "racket integer->integer-bytes",
+       "mono_struct": "mono Marshal.StructureToPtr of a [StructLayout(Sequential)] struct"}
 
 
 def build_writers(tools):
@@ -50,17 +52,21 @@ def write_items(command, lines, work, path):
 
 def maker_of(writers):
     def make(maker, rng, work, path):
-        big = rng.random() < 0.5
+        # The structs are marshalled in the machine's own order.
+        big = rng.random() < 0.5 and maker != "mono_struct"
         max_align = rng.choice([1, 4, 8, 8])
         with_header = rng.random() < 0.6
         domain, fields, n = plan.draw(rng, 400 if with_header else 0)
         items, offset = plan.header(rng, n) if with_header else ([], 0)
-        starts, length = layouts.layout(fields, max_align)
         lines = [item(maker, t, v, big) for t, v in header_items(items)]
-        for i in range(n):
-            lines += [item(maker, t, v, big) for t, v in record_items(fields, starts, length, i)]
-        write_items(writers[maker], lines, work, path)
-        packing = "packed" if max_align == 1 else f"aligned (at most {max_align})"
+        if maker == "mono_struct":
+            starts, length, packing = cs_struct.make(rng, work, path, fields, n, lines)
+        else:
+            starts, length = layouts.layout(fields, max_align)
+            for i in range(n):
+                lines += [item(maker, t, v, big) for t, v in record_items(fields, starts, length, i)]
+            write_items(writers[maker], lines, work, path)
+            packing = "packed" if max_align == 1 else f"aligned (at most {max_align})"
         return layouts.planned(path, big, items, offset, fields, n, starts, length,
                                f"{HOW[maker]}, {domain}, {packing}")
     return make

@@ -26,7 +26,15 @@ static class Writer
         throw new ArgumentException("unknown item " + kind);
     }
 
-    static void Put(BinaryWriter w, string line)
+    internal static byte[] Hex(string text)
+    {
+        var bytes = new byte[text.Length / 2];
+        for (var k = 0; k < bytes.Length; k++)
+            bytes[k] = Convert.ToByte(text.Substring(2 * k, 2), 16);
+        return bytes;
+    }
+
+    internal static void Put(BinaryWriter w, string line)
     {
         var parts = line.Split(' ');
         if (parts[0] == "zero")
@@ -35,8 +43,7 @@ static class Writer
         }
         else if (parts[0] == "hex")
         {
-            for (var k = 0; k < parts[1].Length; k += 2)
-                w.Write(Convert.ToByte(parts[1].Substring(k, 2), 16));
+            w.Write(Hex(parts[1]));
         }
         else if (parts[0].EndsWith("le"))
         {
