@@ -36,6 +36,7 @@ import scenes  # noqa: E402
 from command import run  # noqa: E402
 from make_length_r4 import write_length_set  # noqa: E402
 from make_length_r5 import Set  # noqa: E402
+from make_length_r6 import nearly_zero_items  # noqa: E402
 from make_r7_records import build_writers, write_items  # noqa: E402
 
 R7 = os.path.join(HERE, "r7")
@@ -276,12 +277,7 @@ def without_records(s, rng, writers):
     archived(s, rng, {"small": texts[0][1][:rng.randint(1500, 4000)], "large": large})
     for size in (700, rng.randint(5000, 40000)):
         name = f"nearzero_{size}.bin"
-        marks = sorted(rng.sample(range(size), rng.randint(3, 30)))
-        items, at = [], 0
-        for mark in marks:
-            items += [f"zero {mark - at}", f"u8 {rng.randint(1, 255)}"]
-            at = mark + 1
-        write_items(writers["sbcl"], items + [f"zero {size - at}"], s.work, s.path(name))
+        write_items(writers["sbcl"], nearly_zero_items(rng, size), s.work, s.path(name))
         s.keep(name, "zeros with a few marks (sbcl write-sequence)", "none", media.nearly_zero)
     for size in (1800, rng.randint(8000, 30000), 70000):
         seed = rng.randint(1, 10 ** 6)

@@ -20,6 +20,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "r7"), os.path.join(HERE, "r5"), os.path.join(HERE, "native")]
+import c_struct  # noqa: E402
 import check  # noqa: E402
 import cs_struct  # noqa: E402
 import layouts  # noqa: E402
@@ -28,10 +29,11 @@ from command import run  # noqa: E402
 from make_r6_records import header_items, item, record_items  # noqa: E402
 
 R7 = os.path.join(HERE, "r7")
-MAKERS = ["sbcl"] * 24 + ["ghc"] * 24 + ["mono"] * 12 + ["mono_struct"] * 14 + ["racket"] * 24
+MAKERS = ["sbcl"] * 22 + ["ghc"] * 22 + ["mono"] * 12 + ["mono_struct"] * 12 + ["racket"] * 22 + ["tcc_struct"] * 12
 HOW = {"sbcl": "sbcl write-sequence of (unsigned-byte 8)", "ghc": "ghc ByteString.Builder",
        "mono": "mono BinaryWriter", "racket": "racket integer->integer-bytes",
-       "mono_struct": "mono Marshal.StructureToPtr of a [StructLayout(Sequential)] struct"}
+       "mono_struct": "mono Marshal.StructureToPtr of a [StructLayout(Sequential)] struct",
+       "tcc_struct": "tcc -run, fwrite of a C struct"}
 
 
 def build_writers(tools):
@@ -53,7 +55,7 @@ def write_items(command, lines, work, path):
 def maker_of(writers):
     def make(maker, rng, work, path):
         # The structs are marshalled in the machine's own order.
-        big = rng.random() < 0.5 and maker != "mono_struct"
+        big = rng.random() < 0.5 and not maker.endswith("_struct")
         max_align = rng.choice([1, 4, 8, 8])
         with_header = rng.random() < 0.6
         domain, fields, n = plan.draw(rng, 400 if with_header else 0)
@@ -61,6 +63,10 @@ def maker_of(writers):
         lines = [item(maker, t, v, big) for t, v in header_items(items)]
         if maker == "mono_struct":
             starts, length, packing = cs_struct.make(rng, work, path, fields, n, lines)
+        elif maker == "tcc_struct":
+            # The header comes from the SBCL writer; the program appends the records.
+            write_items(writers["sbcl"], lines, work, path)
+            starts, length, packing = c_struct.make(rng, work, path, fields, n)
         else:
             starts, length = layouts.layout(fields, max_align)
             for i in range(n):

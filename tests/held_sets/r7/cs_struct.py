@@ -43,7 +43,8 @@ def program(fields, pack):
         "                var v = line.Split(' ');", "                var r = new Record();",
         *["    " + assignment(k, f) for k, f in enumerate(fields)],
         "                Marshal.Copy(new byte[size], 0, memory, size);",
-        "                Marshal.StructureToPtr(r, memory, false);", "                Marshal.Copy(memory, bytes, 0, size);",
+        "                Marshal.StructureToPtr(r, memory, false);",
+        "                Marshal.Copy(memory, bytes, 0, size);",
         "                w.Write(bytes);", "            }", "        }", "        Marshal.FreeHGlobal(memory);",
         "        return 0;", "    }", "}", ""])
 
@@ -65,11 +66,18 @@ def make(rng, work, path, fields, n, header_lines):
         src.write(program(fields, pack))
     with open(os.path.join(work, "header.txt"), "w") as out:
         out.write("".join(line + "\n" for line in header_lines))
+    run(["mcs", "-main:Records", "-out:records.exe", "Records.cs", os.path.join(R7, "Writer.cs")], work)
+    starts, length = printed_layout(["mono", "records.exe", "header.txt", "values.txt", path], work, fields, n)
+    return starts, length, f"Pack={pack}"
+
+
+def printed_layout(command, work, fields, n):
+    """(starts, length) that the record program printed (the size, then
+    each field's offset) when run on values.txt, the records' values."""
     with open(os.path.join(work, "values.txt"), "w") as out:
         out.write("".join(" ".join(shown(f, f.values[i]) for f in fields) + "\n" for i in range(n)))
-    run(["mcs", "-main:Records", "-out:records.exe", "Records.cs", os.path.join(R7, "Writer.cs")], work)
-    printed = [int(line) for line in run(["mono", "records.exe", "header.txt", "values.txt", path], work).split()]
+    printed = [int(line) for line in run(command, work).split()]
     length, starts = printed[0], printed[1:]
     if starts != sorted(starts) or len(starts) != len(fields):
-        raise RuntimeError(f"Marshal printed offsets {starts}")
-    return starts, length, f"Pack={pack}"
+        raise RuntimeError(f"the program printed offsets {starts}")
+    return starts, length

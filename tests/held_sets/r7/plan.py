@@ -176,30 +176,34 @@ DOMAINS = {
 }
 
 
+def reserved(rng, n):
+    return Field("reserved", "zeros", rng.choice([1, 2, 3, 4, 6, 7, 8, 12]), [None] * n)
+
+
+def digest(rng, n):
+    width = rng.choice([4, 8, 16, 20, 32])
+    return Field("digest", "bytes", width, [rng.randbytes(width) for _ in range(n)])
+
+
 def drawn_field(rng, column, n):
     name, role, types, values = column
-    if name == "reserved":
-        return Field(name, "zeros", rng.choice([1, 2, 3, 4, 6, 7, 8, 12]), [None] * n)
     if values is None:
-        width = rng.choice([4, 8, 16, 20, 32])
-        return Field(name, "bytes", width, [rng.randbytes(width) for _ in range(n)])
-    if role == "text":
-        width = rng.randint(*types)
-        return Field(name, "text", width, values(rng, width, n), rng.choice(["\0", " ", "\0"]))
-    type_ = rng.choice(types)
-    made = [float(v) if type_.startswith("f") else int(round(v)) for v in values(rng, n, type_)]
-    field = Field(name, type_, SIZE[type_], made)
-    field.role = role
-    return field
+        return reserved(rng, n) if name == "reserved" else digest(rng, n)
+    if role != "text":
+        type_ = rng.choice(types)
+        field = Field(name, type_, SIZE[type_],
+                      [float(v) if type_.startswith("f") else int(round(v)) for v in values(rng, n, type_)])
+        field.role = role
+        return field
+    width = rng.randint(*types)
+    return Field(name, "text", width, values(rng, width, n), rng.choice(["\0", " ", "\0"]))
 
 
 def records_for(rng, width, header):
     """Record counts: a few tiny files, most under 64000 bytes, some larger."""
     roll = rng.random()
-    if roll < 0.08:
-        return rng.randint(2, 7)
     budget = rng.randint(70000, 260000) if roll > 0.88 else rng.randint(900, 64000)
-    return max(2, min(6000, (budget - header) // max(1, width)))
+    return rng.randint(2, 7) if roll < 0.08 else max(2, min(6000, (budget - header) // max(1, width)))
 
 
 def draw(rng, header=0):
