@@ -238,6 +238,16 @@ def doc_texts():
     return texts
 
 
+def nearly_zero_items(rng, size):
+    """The item list of `size` zero bytes with a few marks among them."""
+    marks = sorted(rng.sample(range(size), rng.randint(3, 30)))
+    items, at = [], 0
+    for mark in marks:
+        items += [f"zero {mark - at}", f"u8 {rng.randint(1, 255)}"]
+        at = mark + 1
+    return items + [f"zero {size - at}"]
+
+
 def without_records(s, rng):
     texts = doc_texts()
     for i, (path, text) in enumerate(rng.sample(texts, 4)):
@@ -259,13 +269,8 @@ def without_records(s, rng):
     compressed(s, rng, sources)
     for size in (900, rng.randint(5000, 40000)):
         name = f"nearzero_{size}.bin"
-        marks = sorted(rng.sample(range(size), rng.randint(3, 30)))
-        items, at = [], 0
-        for mark in marks:
-            items += [f"zero {mark - at}", f"u8 {rng.randint(1, 255)}"]
-            at = mark + 1
         with open(os.path.join(s.work, "items.txt"), "w") as listing:
-            listing.write("\n".join(items + [f"zero {size - at}"]) + "\n")
+            listing.write("\n".join(nearly_zero_items(rng, size)) + "\n")
         run(["ocaml", os.path.join(R6, "writer.ml"), "items.txt", s.path(name)], s.work)
         s.keep(name, "zeros with a few marks (ocaml Bytes)", "none", media.nearly_zero)
     for maker, size in (("ocaml", 1600), ("ocaml", rng.randint(8000, 30000)), ("r", 70000)):
