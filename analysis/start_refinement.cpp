@@ -132,8 +132,9 @@ enum coding : std::size_t { plain, value, change };
 }  // namespace
 
 std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t length,
-                                std::size_t guess, bool whole) {
+                                std::size_t guess, std::optional<std::size_t> file_size) {
   const std::size_t n = data.size();
+  const bool whole = file_size == n;
   if (length == 0 || guess + fewest_learning_records * length > n) return guess;
   const std::size_t learnt =
       std::clamp(learning_bytes / length, fewest_learning_records, learning_records);
@@ -241,12 +242,12 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
   }
   const auto bits_from = [&](std::size_t o) {
     double bits = header_bits[o] + (record_sum[covered] - record_sum[o]);
-    if (whole) {
-      const std::size_t end = o + (n - o) / length * length;
-      bits += tail_gain[end - tail];
-      // Naming the trailer's length, when there is one.
-      if (end != n) bits += 1 + std::log2(static_cast<double>(length));
-    }
+    if (whole) bits += tail_gain[o + (n - o) / length * length - tail];
+    // Naming the bytes left over after the last whole record, where the
+    // file's end is known: nothing when the records reach it, else that
+    // there are some and which of `length` counts.
+    if (file_size && (*file_size - o) % length != 0)
+      bits += 1 + std::log2(static_cast<double>(length));
     // Naming the header's length, at a chance of 1 / (2 (o + 1)^2): the
     // bits of Elias gamma without its steps, which charge a header of
     // 2^k - 1 bytes two bits more than one a byte shorter. Less what its
