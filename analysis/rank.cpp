@@ -258,23 +258,34 @@ std::size_t shortest_coded_lag(std::span<const unsigned char> data,
                                                                                      : 0;
 }
 
-// Data as long as the load limit is most likely the first part of a longer
-// file, whose records need not end where the data does.
+// The size of the file whose first bytes the data holds: the one given,
+// else the data's own where it is shorter than the load limit; data as long
+// as that is most likely the first part of a longer file, whose end is not
+// known.
+std::optional<std::size_t> known_file_size(std::span<const unsigned char> data,
+                                           std::optional<std::size_t> given) {
+  if (given) return std::max(*given, data.size());
+  if (data.size() < static_cast<std::size_t>(LOAD_LIMIT)) return data.size();
+  return std::nullopt;
+}
+
 std::size_t place_records(std::span<const unsigned char> data, std::size_t length,
-                          const lag_evidence& evidence) {
-  const bool whole = data.size() < static_cast<std::size_t>(LOAD_LIMIT);
+                          const lag_evidence& evidence, std::optional<std::size_t> file_size) {
+  const bool whole = file_size == data.size();
   const std::size_t guess = find_record_start(data, length, {boundary_tolerance(evidence), whole});
-  return refine_record_start(data, length, guess, whole);
+  return refine_record_start(data, length, guess, file_size);
 }
 
 }  // namespace
 
-std::size_t record_start_for(std::span<const unsigned char> data, std::size_t length) {
+std::size_t record_start_for(std::span<const unsigned char> data, std::size_t length,
+                             std::optional<std::size_t> file_size) {
   if (length == 0 || data.size() < fewest_bytes || length > data.size() / 3) return 0;
 
   const std::size_t max_lag = data.size() / 3;
   const chance_levels chance = chance_in(data, scan_lags(data, max_lag), max_lag);
-  return place_records(data, length, measure_lag(data, length, chance));
+  return place_records(data, length, measure_lag(data, length, chance),
+                       known_file_size(data, file_size));
 }
 
 namespace {
@@ -354,6 +365,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // of another family (which the family's coding is weighed against unless
   // the second opinion puts one of its own before it): each is the data's
   // alone.
+  const std::optional<std::size_t> file_size = known_file_size(data, options.file_size);
   const std::size_t first_lead = order.front().lag;
   const lag_evidence& first_lead_evidence = evidence(first_lead, false);
   const bool second_opinion = !fell_back && data.size() >= small_data;
@@ -376,11 +388,11 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   };
   run_tasks(&workers, side_tasks, [&](std::size_t task, std::size_t) {
     if (task == lead_start)
-      first_lead_start = place_records(data, first_lead, first_lead_evidence);
+      first_lead_start = place_records(data, first_lead, first_lead_evidence, file_size);
     else if (task == coding_model)
       built.emplace(data, data.size() < static_cast<std::size_t>(LOAD_LIMIT), &workers);
     else if (task == other_family && other_lag)
-      other_start = place_records(data, other_lag, *other_evidence);
+      other_start = place_records(data, other_lag, *other_evidence, file_size);
     else if (task == second_coding && second_opinion)
       second_lag = shortest_coded_lag(data, shortlist, second_opinion_bytes);
   });
@@ -394,7 +406,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   const auto start_of = [&](std::size_t lag) {
     const auto known = starts.find(lag);
     if (known != starts.end()) return known->second;
-    return starts.emplace(lag, place_records(data, lag, evidence(lag, false))).first->second;
+    return starts.emplace(lag, place_records(data, lag, evidence(lag, false), file_size))
+        .first->second;
   };
   std::size_t lead = 0;
   std::size_t start = 0;
@@ -532,8 +545,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   std::vector<std::size_t> found_starts(own_starts.size());
   run_tasks(&workers, own_starts.size(), [&](std::size_t i, std::size_t) {
     const lag_evidence* known = evidence.known(own_starts[i]);
-    found_starts[i] = place_records(data, own_starts[i],
-                                    known ? *known : measure_lag(data, own_starts[i], chance));
+    found_starts[i] = place_records(
+        data, own_starts[i], known ? *known : measure_lag(data, own_starts[i], chance), file_size);
   });
   for (std::size_t i = 0; i < own_starts.size(); ++i)
     starts.emplace(own_starts[i], found_starts[i]);

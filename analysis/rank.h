@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -99,13 +100,18 @@ struct ranking_options {
   // included: 1 runs it all on the caller's; 0 chooses by the data's size
   // and the processors. The answers are the same for every number.
   std::size_t threads = 0;
+  // The size of the file whose first bytes the data holds, where it is
+  // known (a regular file): records that run to its end place the start.
+  // Unknown, data shorter than the load limit is taken for a whole file.
+  std::optional<std::size_t> file_size;
 };
 length_ranking rank_record_lengths(std::span<const unsigned char> data, std::size_t count,
                                    const ranking_options& options);
 
 // The offset the ranking gives `length` when no related length is placed
 // before it: where its records begin. 0 when the data holds fewer than
-// three such records.
-std::size_t record_start_for(std::span<const unsigned char> data, std::size_t length);
+// three such records. `file_size` as in ranking_options.
+std::size_t record_start_for(std::span<const unsigned char> data, std::size_t length,
+                             std::optional<std::size_t> file_size = std::nullopt);
 
 }  // namespace recpeek

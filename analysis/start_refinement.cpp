@@ -132,8 +132,9 @@ enum coding : std::size_t { plain, value, change };
 }  // namespace
 
 std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t length,
-                                std::size_t guess, bool whole) {
+                                std::size_t guess, std::optional<std::size_t> file_size) {
   const std::size_t n = data.size();
+  const bool whole = file_size == n;
   if (length == 0 || guess + fewest_learning_records * length > n) return guess;
   const std::size_t learnt =
       std::clamp(learning_bytes / length, fewest_learning_records, learning_records);
@@ -239,14 +240,15 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
       tail_gain[k] = tail_gain[k + 1] + learnt_bits(counts, seen, data[i]) - as_record;
     }
   }
-  const auto bits_from = [&](std::size_t o) {
+  // Naming the bytes left over after the last whole record, where the
+  // file's end is known: nothing when the records reach it, else that
+  // there are some and which of `length` counts.
+  const double left_over_bits = 1 + std::log2(static_cast<double>(length));
+  // `left` is what start o leaves after the file's last whole record.
+  const auto bits_from = [&](std::size_t o, std::size_t left) {
     double bits = header_bits[o] + (record_sum[covered] - record_sum[o]);
-    if (whole) {
-      const std::size_t end = o + (n - o) / length * length;
-      bits += tail_gain[end - tail];
-      // Naming the trailer's length, when there is one.
-      if (end != n) bits += 1 + std::log2(static_cast<double>(length));
-    }
+    if (whole) bits += tail_gain[length - left];
+    if (file_size && left != 0) bits += left_over_bits;
     // Naming the header's length, at a chance of 1 / (2 (o + 1)^2): the
     // bits of Elias gamma without its steps, which charge a header of
     // 2^k - 1 bytes two bits more than one a byte shorter. Less what its
@@ -258,10 +260,13 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
     bits -= header_alignment_bits[std::min(divisor, header_alignment_bits.size() - 1)];
     return bits;
   };
+  // A byte later, a byte fewer is left, round the record.
+  std::size_t left = file_size.value_or(n) % length;
   std::size_t best = 0;
-  double best_bits = bits_from(0);
+  double best_bits = bits_from(0, left);
   for (std::size_t o = 1; o <= high; ++o) {
-    const double bits = bits_from(o);
+    left = left == 0 ? length - 1 : left - 1;
+    const double bits = bits_from(o, left);
     if (bits < best_bits) {
       best = o;
       best_bits = bits;

@@ -21,6 +21,7 @@
 
 #include "analysis/field_inference.h"
 #include "analysis/rank.h"
+#include "companion/data_input.h"
 #include "tests/fields_corpus/fields_manifest.h"
 #include "tests/fields_corpus/fields_score.h"
 
@@ -181,11 +182,18 @@ int main(int argc, char** argv) try {
   int files = 0, length_right = 0, offset_right = 0;
   for (const auto& manifest : opts.manifests) {
     for (const fields_corpus_entry& entry : recpeek::read_fields_manifest(manifest)) {
-      const auto data = recpeek::read_inference_input(recpeek::fields_corpus_file(manifest, entry));
+      // Read as the program reads a named file, its size with it.
+      const recpeek::first_block block =
+          recpeek::read_file_start(recpeek::fields_corpus_file(manifest, entry).string());
+      if (!block.error.empty()) throw std::runtime_error(block.error);
+      const std::vector<unsigned char> data(block.data().begin(), block.data().end());
+      recpeek::ranking_options ranking_options;
+      ranking_options.file_size = block.whole_size;
       ++files;
       recpeek::field_layout placed = entry.truth;
       if (opts.ranked) {
-        const recpeek::length_ranking ranking = recpeek::rank_record_lengths(data, 1);
+        const recpeek::length_ranking ranking =
+            recpeek::rank_record_lengths(data, 1, ranking_options);
         if (ranking.candidates.empty() ||
             static_cast<std::size_t>(ranking.candidates.front().length) != entry.truth.length)
           continue;

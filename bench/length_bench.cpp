@@ -13,10 +13,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/length_confidence.h"
 #include "analysis/rank.h"
+#include "companion/data_input.h"
 #include "tests/corpus/corpus_manifest.h"
 #include "viewer/view_state.h"
 
@@ -93,13 +95,19 @@ struct tally {
   int flat_right = 0;
 };
 
-std::vector<unsigned char> load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::vector<unsigned char> data(recpeek::LOAD_LIMIT);
-  in.read(reinterpret_cast<char*>(data.data()), recpeek::LOAD_LIMIT);
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return data;
+// Read as the programs read a named file, its size with it.
+struct loaded {
+  std::vector<unsigned char> data;
+  recpeek::ranking_options options;
+};
+
+loaded load(const std::filesystem::path& file) {
+  recpeek::first_block block = recpeek::read_file_start(file.string());
+  if (!block.error.empty()) throw std::runtime_error(block.error);
+  block.buffer.resize(block.size);
+  loaded read{std::move(block.buffer), {}};
+  read.options.file_size = block.whole_size;
+  return read;
 }
 
 bool accepted(const corpus_entry& entry, int length) {
@@ -216,13 +224,13 @@ int judge_offsets(const options& opts, const std::vector<std::string>& held_out)
       const bool held = std::find(held_out.begin(), held_out.end(), entry.file) != held_out.end();
       if ((opts.part == "dev" && held) || (opts.part == "held" && !held)) continue;
       if (entry.lengths.empty() || !wanted(opts, entry.file)) continue;
-      const auto data = load(recpeek::corpus_file(corpus, entry));
+      const auto [data, ranking_options] = load(recpeek::corpus_file(corpus, entry));
       const auto length = static_cast<std::size_t>(entry.lengths[0]);
       std::size_t offset = 0;
       double file_ms = 1e300;
       for (int r = 0; r < opts.repeat; ++r) {
         const auto start = std::chrono::steady_clock::now();
-        offset = recpeek::record_start_for(data, length);
+        offset = recpeek::record_start_for(data, length, ranking_options.file_size);
         const std::chrono::duration<double, std::milli> spent =
             std::chrono::steady_clock::now() - start;
         file_ms = std::min(file_ms, spent.count());
@@ -266,12 +274,12 @@ int main(int argc, char** argv) try {
       const bool held = std::find(held_out.begin(), held_out.end(), entry.file) != held_out.end();
       if ((opts.part == "dev" && held) || (opts.part == "held" && !held)) continue;
       if (!wanted(opts, entry.file)) continue;
-      const auto data = load(recpeek::corpus_file(corpus, entry));
+      const auto [data, ranking_options] = load(recpeek::corpus_file(corpus, entry));
       recpeek::length_ranking ranking;
       double file_ms = 1e300;  // the fastest of the repeats: the least disturbed by other load
       for (int r = 0; r < opts.repeat; ++r) {
         const auto start = std::chrono::steady_clock::now();
-        ranking = recpeek::rank_record_lengths(data, 5);
+        ranking = recpeek::rank_record_lengths(data, 5, ranking_options);
         const std::chrono::duration<double, std::milli> spent =
             std::chrono::steady_clock::now() - start;
         file_ms = std::min(file_ms, spent.count());

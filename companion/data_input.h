@@ -29,6 +29,9 @@ struct first_block {
   std::vector<unsigned char> buffer;  // LOAD_LIMIT bytes
   std::size_t size = 0;               // how many of them were read
   std::string error;                  // "cannot read NAME: REASON" on failure
+  // The bytes of the input from its first one read to its end, where the
+  // input is a regular file (a pipe's end is not known until it comes).
+  std::optional<std::size_t> whole_size;
 
   std::span<const unsigned char> data() const { return {buffer.data(), size}; }
 };
@@ -36,5 +39,9 @@ struct first_block {
 // The first LOAD_LIMIT bytes of `stream` (read_input), which `file_name`
 // names in the message.
 first_block read_first_block(std::FILE* stream, const std::optional<std::string>& file_name);
+
+// The first block of the file `file_name`, opened and read as above; the
+// error says why it could not be opened or read.
+first_block read_file_start(const std::string& file_name);
 
 }  // namespace recpeek

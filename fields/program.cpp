@@ -81,7 +81,8 @@ int run_fields(std::span<const char* const> arguments, const fields_io& io) {
   if (!block.error.empty()) return complain(io, block.error, FIELDS_TROUBLE);
   std::span<const unsigned char> data = block.data();
 
-  placement_answer answer = place_records(options.length, options.offset, data, io.rank);
+  placement_answer answer =
+      place_records(options.length, options.offset, data, block.whole_size, io.rank);
   if (!answer.placement) return complain(io, answer.reason, FIELDS_NO_RECORDS);
   const field_layout layout = io.infer(data, answer.placement->length, answer.placement->offset);
 

@@ -26,7 +26,8 @@ placement_answer no_whole_record(const record_placement& placement,
 }  // namespace
 
 placement_answer place_records(std::optional<std::size_t> length, std::optional<std::size_t> offset,
-                               std::span<const unsigned char> data, length_ranking_function rank) {
+                               std::span<const unsigned char> data,
+                               std::optional<std::size_t> file_size, length_ranking_function rank) {
   if (data.empty()) return {std::nullopt, no_records_reason(ranking_verdict::too_little, data)};
   record_placement placement{length.value_or(0), offset.value_or(0)};
   if (!length) {
@@ -34,7 +35,10 @@ placement_answer place_records(std::optional<std::size_t> length, std::optional<
       return {std::nullopt, "offset " + std::to_string(placement.offset) + " is beyond " +
                                 data_read(data) + ": there are no records after it"};
     std::span<const unsigned char> records = data.subspan(placement.offset);
-    length_ranking ranking = rank(records, 1);
+    ranking_options options;
+    if (file_size && *file_size > placement.offset)
+      options.file_size = *file_size - placement.offset;
+    length_ranking ranking = rank(records, 1, options);
     if (ranking.verdict != ranking_verdict::found || ranking.candidates.empty())
       return {std::nullopt, no_records_reason(ranking.verdict, records)};
     const length_candidate& best = ranking.candidates.front();

@@ -11,7 +11,8 @@
 
 namespace recpeek {
 
-using length_ranking_function = length_ranking (*)(std::span<const unsigned char>, std::size_t);
+using length_ranking_function = length_ranking (*)(std::span<const unsigned char>, std::size_t,
+                                                   const ranking_options&);
 
 struct record_placement {
   std::size_t length = 0;
@@ -26,8 +27,10 @@ struct placement_answer {
 // With both given, they are taken as they are; with only the length, the
 // records start at 0; with only the offset, the length is the ranking's
 // best for the data from there on; with neither, both are the ranking's
-// best. There must be a whole record within `data`.
+// best. There must be a whole record within `data`. `file_size`, the
+// size of the file that `data` begins where it is known, is the ranking's.
 placement_answer place_records(std::optional<std::size_t> length, std::optional<std::size_t> offset,
-                               std::span<const unsigned char> data, length_ranking_function rank);
+                               std::span<const unsigned char> data,
+                               std::optional<std::size_t> file_size, length_ranking_function rank);
 
 }  // namespace recpeek

@@ -50,7 +50,8 @@ int run_finder(std::span<const char* const> arguments, const finder_io& io) {
   if (!block.error.empty()) return complain(io, block.error, FINDER_TROUBLE);
   std::span<const unsigned char> data = block.data();
 
-  length_ranking ranking = io.rank(data, options.count);
+  length_ranking ranking =
+      io.rank(data, options.count, {.threads = 0, .file_size = block.whole_size});
   if (ranking.verdict != ranking_verdict::found || ranking.candidates.empty())
     return complain(io, no_records_reason(ranking.verdict, data), FINDER_NO_RECORDS);
   std::span<const length_candidate> candidates(ranking.candidates);

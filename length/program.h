@@ -18,7 +18,8 @@ inline constexpr int FINDER_FOUND = 0;
 inline constexpr int FINDER_NO_RECORDS = 1;
 inline constexpr int FINDER_TROUBLE = 2;  // a usage error, or input or output that failed
 
-using ranking_function = length_ranking (*)(std::span<const unsigned char>, std::size_t);
+using ranking_function = length_ranking (*)(std::span<const unsigned char>, std::size_t,
+                                            const ranking_options&);
 
 struct finder_io {
   std::FILE* standard_input = stdin;

@@ -8,12 +8,13 @@ whose start is right for the length the ranking puts first (when that
 length is accepted), and for the file's preferred length; it keeps the pair
 with the most of the first, then of the second, then the first in the grid.
 
-    tests/length_sets/fit_start_refinement.py BUILD_DIR DEV_DIR [EXTRA_DEV_DIR...]
+    tests/length_sets/fit_start_refinement.py BUILD_DIR DEV_DIR [EXTRA_DEV_DIR[:fit]...]
 
 BUILD_DIR is a configured bench build (cmake --preset bench), each DEV_DIR
 a corpus with manifest.tsv and files/: of the first, its fitting part
-counts (length_bench --split fit); of any other (files made to have long
-headers, which the first may hold few of), all of it. The lengths put
+counts (length_bench --split fit); of any other, all of it (files made to
+have long headers, which the first may hold few of), or its fitting part
+where its name ends in ":fit" (sets that are checked on their other part). The lengths put
 first are taken once, before the grid, from length_bench --verbose.
 """
 import itertools
@@ -103,13 +104,15 @@ def main():
     if len(sys.argv) < 3:
         sys.exit("usage: fit_start_refinement.py BUILD_DIR DEV_DIR [EXTRA_DEV_DIR...]")
     build = sys.argv[1]
-    devs = [os.path.abspath(d) for d in sys.argv[2:]]
+    named = [(d[:-len(":fit")], "fit") if d.endswith(":fit") else (d, None) for d in sys.argv[3:]]
+    devs = [os.path.abspath(d) for d in [sys.argv[2]] + [d for d, _ in named]]
     bench = os.path.join(build, "bench", "length_bench")
     rebuild = ["cmake", "--build", build, "--target", "length_bench"]
     subprocess.run(rebuild, check=True, capture_output=True)
     with tempfile.TemporaryDirectory() as scratch:
-        # The first set's fitting part, and the whole of any other.
-        splits = ["fit"] + [None] * (len(devs) - 1)
+        # The first set's fitting part, and the whole of any other unless
+        # its fitting part is asked for.
+        splits = ["fit"] + [split for _, split in named]
         firsts = []
         for k, (dev, split) in enumerate(zip(devs, splits)):
             firsts.append(os.path.join(scratch, str(k)))

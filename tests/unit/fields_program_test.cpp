@@ -16,20 +16,30 @@ namespace {
 // Stand-ins for the ranking, so that what the program does with an answer
 // is tested whatever the ranking finds.
 
-length_ranking rank_eights_after_three(std::span<const unsigned char>, std::size_t) {
+length_ranking rank_eights_after_three(std::span<const unsigned char>, std::size_t,
+                                       const ranking_options&) {
   return {ranking_verdict::found, {{8, 3, 0.9}}};
 }
 
 // Tells by its answer how much data it was given: records a tenth as long.
-length_ranking rank_tenths(std::span<const unsigned char> data, std::size_t) {
+length_ranking rank_tenths(std::span<const unsigned char> data, std::size_t,
+                           const ranking_options&) {
   return {ranking_verdict::found, {{static_cast<int>(data.size() / 10), 0, 0.9}}};
 }
 
-length_ranking rank_one_value(std::span<const unsigned char>, std::size_t) {
+// Tells by its answer how long it was told the file is: records a tenth as
+// long, or of one byte when it was not told.
+length_ranking rank_tenths_of_the_file(std::span<const unsigned char>, std::size_t,
+                                       const ranking_options& options) {
+  return {ranking_verdict::found,
+          {{static_cast<int>(options.file_size.value_or(10) / 10), 0, 0.9}}};
+}
+
+length_ranking rank_one_value(std::span<const unsigned char>, std::size_t, const ranking_options&) {
   return {ranking_verdict::one_value, {}};
 }
 
-length_ranking rank_nothing(std::span<const unsigned char>, std::size_t) {
+length_ranking rank_nothing(std::span<const unsigned char>, std::size_t, const ranking_options&) {
   return {ranking_verdict::no_structure, {}};
 }
 
@@ -90,6 +100,13 @@ TEST_F(FieldsProgram, LengthAloneStartsAtZeroAndAsksNoRanking) {
 TEST_F(FieldsProgram, OffsetAloneTakesTheLengthRankedAfterIt) {
   EXPECT_EQ(run({"--porcelain", "-o", "10"}, std::string(100, 'x'), rank_tenths), 0);
   EXPECT_EQ(output().substr(0, 5), "9\t10\n") << "the ranking sees the data from the offset on";
+}
+
+// The ranking is told how far the file runs past the bytes read, from
+// where it is asked to look: its records may run to the end.
+TEST_F(FieldsProgram, TheRankingIsToldTheFileSizeFromTheOffsetOn) {
+  EXPECT_EQ(run({"--porcelain", "-o", "10"}, std::string(80010, 'x'), rank_tenths_of_the_file), 0);
+  EXPECT_EQ(output().substr(0, 8), "8000\t10\n");
 }
 
 TEST_F(FieldsProgram, ReportsForPeopleByDefault) {

@@ -19,7 +19,8 @@ namespace {
 // is tested whatever the ranking finds.
 
 // As many candidates as asked for, the best a 304-byte row after 54 bytes.
-length_ranking rank_image_rows(std::span<const unsigned char> data, std::size_t count) {
+length_ranking rank_image_rows(std::span<const unsigned char> data, std::size_t count,
+                               const ranking_options&) {
   length_ranking ranking{ranking_verdict::found, {}};
   const length_candidate known[] = {{304, 54, 0.9}, {152, 54, 0.5}, {608, 54, 0.4},
                                     {3, 54, 0.1},   {1, 0, 0.05},   {2, 0, 0.01}};
@@ -30,26 +31,36 @@ length_ranking rank_image_rows(std::span<const unsigned char> data, std::size_t 
 }
 
 // Shows what was loaded: one record as long as the data.
-length_ranking rank_whole_input(std::span<const unsigned char> data, std::size_t) {
+length_ranking rank_whole_input(std::span<const unsigned char> data, std::size_t,
+                                const ranking_options&) {
   if (data.empty()) return {ranking_verdict::too_little, {}};
   return {ranking_verdict::found, {{static_cast<int>(data.size()), 0, 1.0}}};
 }
 
-length_ranking rank_one_value(std::span<const unsigned char>, std::size_t) {
+length_ranking rank_one_value(std::span<const unsigned char>, std::size_t, const ranking_options&) {
   return {ranking_verdict::one_value, {}};
 }
 
-length_ranking rank_nothing(std::span<const unsigned char>, std::size_t) {
+length_ranking rank_nothing(std::span<const unsigned char>, std::size_t, const ranking_options&) {
   return {ranking_verdict::no_structure, {}};
 }
 
 // Ignores the count it is given, and is still held to it.
-length_ranking rank_too_many(std::span<const unsigned char>, std::size_t) {
+length_ranking rank_too_many(std::span<const unsigned char>, std::size_t, const ranking_options&) {
   return {ranking_verdict::found, {{8, 0, 0.9}, {16, 0, 0.5}, {4, 0, 0.3}}};
 }
 
-length_ranking rank_beyond_the_viewer(std::span<const unsigned char>, std::size_t) {
+length_ranking rank_beyond_the_viewer(std::span<const unsigned char>, std::size_t,
+                                      const ranking_options&) {
   return {ranking_verdict::found, {{40000, 0, 0.9}, {20000, 0, 0.5}}};
+}
+
+// Tells by its answer how long it was told the file is: the offset, or -1
+// when it was not told.
+length_ranking rank_told_file_size(std::span<const unsigned char>, std::size_t,
+                                   const ranking_options& options) {
+  const int size = options.file_size ? static_cast<int>(*options.file_size) : -1;
+  return {ranking_verdict::found, {{1, size, 1.0}}};
 }
 
 class FinderProgram : public program_streams {
@@ -130,6 +141,38 @@ TEST_F(FinderProgram, RanksOnlyTheFirst64000Bytes) {
   std::string path = write_file("big.bin", std::string(70000, 'x'));
   EXPECT_EQ(run({"--porcelain", path.c_str()}, rank_whole_input), 0);
   EXPECT_EQ(output(), "64000\t0\t1.000\n");
+}
+
+// Past the first block a regular file's records may still run to its end,
+// which the ranking is told of; a pipe's end is not known.
+TEST_F(FinderProgram, TellsTheRankingTheSizeOfARegularFile) {
+  std::string path = write_file("big.bin", std::string(70000, 'x'));
+  EXPECT_EQ(run({"--porcelain", path.c_str()}, rank_told_file_size), 0);
+  EXPECT_EQ(output(), "1\t70000\t1.000\n");
+}
+
+TEST_F(FinderProgram, TellsTheSizeFromWhereStandardInputStood) {
+  std::FILE* file = std::tmpfile();
+  std::fputs("skip-this|data", file);
+  std::fflush(file);
+  ASSERT_EQ(lseek(fileno(file), 10, SEEK_SET), 10);
+  EXPECT_EQ(
+      run_finder(std::vector<const char*>{"--porcelain"}, io_on(file, rank_told_file_size, 0)), 0);
+  std::fclose(file);
+  EXPECT_EQ(output(), "1\t4\t1.000\n");
+}
+
+TEST_F(FinderProgram, TellsNoSizeOfAPipe) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "0123456789", 10), 10);
+  close(fds[1]);
+  std::FILE* pipe_in = fdopen(fds[0], "r");
+  EXPECT_EQ(
+      run_finder(std::vector<const char*>{"--porcelain"}, io_on(pipe_in, rank_told_file_size, 0)),
+      0);
+  std::fclose(pipe_in);
+  EXPECT_EQ(output(), "1\t-1\t1.000\n");
 }
 
 struct failure_case {

@@ -12,14 +12,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "analysis/rank.h"
+#include "companion/data_input.h"
 #include "tests/corpus/corpus_manifest.h"
-#include "viewer/view_state.h"
 
 namespace recpeek {
 namespace {
@@ -130,14 +129,6 @@ const corpus_case cases[] = {
 };
 // clang-format on
 
-std::vector<unsigned char> first_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> data(LOAD_LIMIT);
-  in.read(reinterpret_cast<char*>(data.data()), LOAD_LIMIT);
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return data;
-}
-
 class CorpusTable : public ::testing::TestWithParam<corpus_case> {};
 
 TEST_P(CorpusTable, RanksTheFileAsRecorded) {
@@ -146,8 +137,13 @@ TEST_P(CorpusTable, RanksTheFileAsRecorded) {
   const auto entry = std::find_if(entries.begin(), entries.end(),
                                   [&](const corpus_entry& e) { return e.file == c.file; });
   ASSERT_NE(entry, entries.end()) << c.file << " is not in the manifest";
-  const std::vector<unsigned char> data = first_bytes(corpus_file(corpus, *entry));
-  auto top = rank_record_lengths(data, 5).candidates;
+  // Read as the programs read a named file: a file longer than the block
+  // read tells its size.
+  const first_block block = read_file_start(corpus_file(corpus, *entry).string());
+  ASSERT_EQ(block.error, "");
+  ranking_options options;
+  options.file_size = block.whole_size;
+  auto top = rank_record_lengths(block.data(), 5, options).candidates;
   if (top.size() > 3) top.resize(3);
   const auto accepted = [&](int length) {
     return std::find(entry->lengths.begin(), entry->lengths.end(), length) != entry->lengths.end();

@@ -37,9 +37,10 @@ class Threads : public ::testing::TestWithParam<threads_case> {};
 
 TEST_P(Threads, GiveTheSerialAnswers) {
   const std::vector<unsigned char>& data = GetParam().data;
-  const length_ranking serial = rank_record_lengths(data, 1000, {.threads = 1});
+  const length_ranking serial = rank_record_lengths(data, 1000, {.threads = 1, .file_size = {}});
   for (std::size_t threads : {2u, 3u, 4u}) {
-    const length_ranking shared = rank_record_lengths(data, 1000, {.threads = threads});
+    const length_ranking shared =
+        rank_record_lengths(data, 1000, {.threads = threads, .file_size = {}});
     EXPECT_EQ(shared.verdict, serial.verdict) << threads << " threads";
     ASSERT_EQ(shared.candidates.size(), serial.candidates.size()) << threads << " threads";
     for (std::size_t i = 0; i < serial.candidates.size(); ++i) {

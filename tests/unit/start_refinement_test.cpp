@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,20 +91,42 @@ std::vector<unsigned char> busy_tone_behind_fields() {
   return data;
 }
 
+// A name padded with zeros to 76 bytes before 56-byte records whose last
+// six bytes are zero: the first part of a longer file, in which a start on
+// the padding's last zeros (at 72, where a header more often ends) fits the
+// records as well as the true one.
+std::vector<unsigned char> records_behind_zero_padding() {
+  std::vector<unsigned char> data(76, 0);
+  const std::string name = "YARROW991";
+  // Byte by byte: mingw's g++ -O3 sees an overflow in a range copy here.
+  for (std::size_t i = 0; i < name.size(); ++i) data[i] = static_cast<unsigned char>(name[i]);
+  const std::vector<unsigned char> values = random_bytes(300 * 46, 11);
+  for (std::size_t r = 0; r < 300; ++r) {
+    for (int b = 0; b < 4; ++b) data.push_back(static_cast<unsigned char>(r >> (8 * b)));
+    for (std::size_t k = 0; k < 46; ++k) data.push_back(values[r * 46 + k] | 1);
+    data.insert(data.end(), 6, 0);
+  }
+  return data;
+}
+
 struct refinement_case {
   const char* name;
   std::vector<unsigned char> data;
   std::size_t length;
   std::size_t guess;
   std::size_t start;
-  bool whole = true;  // the data is a whole file, not its first part
+  // The bytes of the file past the data, where its size is known (none: the
+  // data is the whole file).
+  std::optional<std::size_t> beyond = 0;
 };
 
 class StartRefinement : public ::testing::TestWithParam<refinement_case> {};
 
 TEST_P(StartRefinement, IsTheExactStart) {
   const refinement_case& c = GetParam();
-  EXPECT_EQ(refine_record_start(c.data, c.length, c.guess, c.whole), c.start);
+  const std::optional<std::size_t> file_size =
+      c.beyond ? std::optional(c.data.size() + *c.beyond) : std::nullopt;
+  EXPECT_EQ(refine_record_start(c.data, c.length, c.guess, file_size), c.start);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Where the data cannot place the boundary, the header ends on a
         // multiple of 4 rather than a byte before it.
         refinement_case{"zero_column_after_aligned_fields", wide_samples_behind_fields(), 4, 80, 88,
-                        false},
+                        std::nullopt},
+        // Where the file goes on past the data, the records that run to
+        // its end place the start.
+        refinement_case{"zero_padding_records_run_to_the_end", records_behind_zero_padding(), 56,
+                        76, 76, 56 * 1700},
         refinement_case{"header_far_past_an_early_guess", records_behind_text_cards(), 40, 40,
                         5760},
         refinement_case{"busy_tone_behind_fields", busy_tone_behind_fields(), 2, 52, 44},
@@ -138,6 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<refinement_case>& info) {
       return std::string(info.param.name);
     });
+
+// The data alone cannot place the start behind the padding: it falls on
+// the padding's zeros, which of them as the platform's rounding has it.
+TEST(StartRefinementFileSize, ZeroPaddingOfUnknownSizeIsAmbiguous) {
+  const std::vector<unsigned char> data = records_behind_zero_padding();
+  const std::size_t start = refine_record_start(data, 56, 76, std::nullopt);
+  EXPECT_GE(start, 70u);
+  EXPECT_LT(start, 76u);
+}
 
 // A few records at the end of a long stretch of other bytes are too few to
 // tell a header from records: whatever the start, at least as many records
@@ -150,7 +186,7 @@ TEST(StartRefinementReach, LeavesEnoughRecordsToJudge) {
           random_bytes(900, static_cast<std::uint32_t>(length)), table_records(length, records));
       for (const std::size_t guess : {0, 100, 300}) {
         if (guess + 8 * length > data.size()) continue;
-        const std::size_t start = refine_record_start(data, length, guess, true);
+        const std::size_t start = refine_record_start(data, length, guess, data.size());
         EXPECT_LE(start + 8 * length, data.size())
             << "length " << length << ", " << records << " records, guess " << guess;
       }
