@@ -1,5 +1,7 @@
 #include "analysis/field_text.h"
 
+#include <algorithm>
+
 namespace recpeek {
 namespace {
 
@@ -32,6 +34,38 @@ double restarts(const record_view& records, std::size_t column) {
   for (std::size_t i = 0; i < records.count(); ++i)
     count += is_pad(records.at(i, column - 1)) && !is_pad(records.at(i, column));
   return share(count, records.count());
+}
+
+// Whether strings that end one space before `column` go on past it in
+// some records and stop there in others: a second word of one string,
+// not a field of its own, which would hold characters whenever the
+// first field does. A string stops where it is blank for as long as the
+// shortest word that starts there.
+bool word_break(const record_view& records, std::size_t start, std::size_t column,
+                std::size_t end) {
+  if (column < start + 2) return false;
+  const auto word_ends_before = [&](const unsigned char* r) {
+    return is_pad(r[column - 1]) && !is_pad(r[column - 2]);
+  };
+  std::size_t shortest = end - column;
+  std::size_t after_one_space = 0, restarted = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const unsigned char* r = records.record(i);
+    if (!is_pad(r[column - 1]) || is_pad(r[column])) continue;
+    ++restarted;
+    after_one_space += r[column - 1] == ' ' && !is_pad(r[column - 2]);
+    std::size_t k = column;
+    while (k < end && !is_pad(r[k])) ++k;
+    shortest = std::min(shortest, k - column);
+  }
+  if (2 * after_one_space <= restarted) return false;
+  std::size_t stopped = 0, empty_before = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const unsigned char* r = records.record(i);
+    empty_before += std::all_of(r + start, r + column, is_pad);
+    stopped += word_ends_before(r) && std::all_of(r + column, r + column + shortest, is_pad);
+  }
+  return stopped >= 3 && stopped > 2 * empty_before;
 }
 
 bool numeric(unsigned char b) {
@@ -147,7 +181,8 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
   for (std::size_t c = start + 1; c < end; ++c) {
     characters = characters || !blank(c - 1);
     if (!characters && !date_edge[c - start]) continue;
-    if (!peaks(restart, c - start) && !peaks(padding, c - start) && !date_edge[c - start] &&
+    const bool string_starts = peaks(restart, c - start) && !word_break(records, start, c, end);
+    if (!string_starts && !peaks(padding, c - start) && !date_edge[c - start] &&
         !changes_class(columns[c - 1], columns[c], records.count()) &&
         !code_before_word(columns, c, start, records.count()))
       continue;

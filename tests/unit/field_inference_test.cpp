@@ -35,6 +35,16 @@ filler status_byte_then(int width, std::function<std::uint64_t(draw&, std::size_
   };
 }
 
+// One word of five letters, or two with a space between them.
+std::string two_words(draw& d) {
+  std::string s;
+  while (s.size() != 5) s = d.word();
+  if (d.below(2) == 0) return s;
+  std::string second;
+  while (second.size() != 5) second = d.word();
+  return s + " " + second;
+}
+
 TEST_P(InferredLayout, IsTheGeneratedOne) {
   const layout_case& c = GetParam();
   const std::vector<unsigned char> data = generate(400, c.fill);
@@ -309,6 +319,27 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(d.word(), 14, '\0');
                     },
                     "0:2:text:-,2:14:text:-"},
+        // Words of one length, one or two to a string: the second starts
+        // at one column after a single space, but a string stops short of
+        // it as often, as no second field would. A code padded by one
+        // space before a word in every record is two fields.
+        layout_case{"one_or_two_words_space_padded", 16,
+                    [](records& r, draw& d, std::size_t) { r.text(two_words(d), 16, ' '); },
+                    "0:16:text:-"},
+        layout_case{"one_or_two_words_nul_padded", 24,
+                    [](records& r, draw& d, std::size_t) {
+                      r.text(two_words(d), 20, '\0');
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:20:text:-,20:4:f32le:-"},
+        layout_case{"code_and_a_space_before_a_word", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      const char code[] = {static_cast<char>('A' + d.below(26)),
+                                           static_cast<char>('A' + d.below(26)), '\0'};
+                      r.text(code, 3, ' ');
+                      r.text(d.word(), 13, ' ');
+                    },
+                    "0:3:text:-,3:13:text:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
