@@ -79,16 +79,6 @@ void join_opaque_bytes(std::vector<field>& fields, std::span<const column_stats>
   }
 }
 
-// Whether each value of one column goes with one value of the other, over
-// records enough that independent bytes would meet in more pairings.
-bool one_determines_other(const record_view& records, std::span<const column_stats> columns,
-                          std::size_t a, std::size_t b) {
-  const std::size_t distinct_a = columns[a].distinct;
-  const std::size_t distinct_b = columns[b].distinct;
-  if (records.count() < 2 * distinct_a * distinct_b) return false;
-  return distinct_pairs(records, a, b) == std::max(distinct_a, distinct_b);
-}
-
 // Text of a few bytes among the bytes of an identifier may be bytes that
 // happen to be printable; a longer one is a string, no part of a run.
 bool is_string(const field& f) {

@@ -113,6 +113,14 @@ bool pair_up(const record_view& records, std::span<const column_stats> columns, 
   return distinct_pairs(records, a, b) * 2 <= room;
 }
 
+bool one_determines_other(const record_view& records, std::span<const column_stats> columns,
+                          std::size_t a, std::size_t b) {
+  const std::size_t distinct_a = columns[a].distinct;
+  const std::size_t distinct_b = columns[b].distinct;
+  if (records.count() < 2 * distinct_a * distinct_b) return false;
+  return distinct_pairs(records, a, b) == std::max(distinct_a, distinct_b);
+}
+
 namespace {
 
 // The mutual information, in bits, of the bytes of columns `a` and `b`

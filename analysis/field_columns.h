@@ -69,6 +69,11 @@ std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_
 bool pair_up(const record_view& records, std::span<const column_stats> columns, std::size_t a,
              std::size_t b);
 
+// Whether each value of one column goes with one value of the other, over
+// records enough that independent bytes would meet in more pairings.
+bool one_determines_other(const record_view& records, std::span<const column_stats> columns,
+                          std::size_t a, std::size_t b);
+
 // Whether the bytes of columns `a` and `b` go together clearly more than
 // chance lets independent bytes of the same values seem to.
 bool tied(const record_view& records, std::size_t a, std::size_t b);

@@ -340,6 +340,17 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(d.word(), 13, ' ');
                     },
                     "0:3:text:-,3:13:text:-"},
+        // Packed records put a wide enum out of line: its bytes have few
+        // values each, as two small fields would, but each code of one
+        // goes with one code of the other.
+        layout_case{"wide_enum_out_of_line", 7,
+                    [](records& r, draw& d, std::size_t i) {
+                      const unsigned codes[] = {144, 423, 436};
+                      r.number(i % 200, 1);
+                      r.number(codes[d.below(3)], 2);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:-,1:2:u16le:enum,3:4:f32le:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
