@@ -236,9 +236,9 @@ std::vector<field> find_text_fields(const record_view& records,
       ++start;
     // The record's own first byte is the exception: a constant space there
     // is a status byte of its own, as it is before a word, and only the
-    // spaces after it pad the number.
+    // spaces after it pad the number (digits or a sign first, no letter).
     if (start < end && start > c && columns[c].spaces == n && columns[start].letters == 0 &&
-        columns[start].digits > 0)
+        columns[start].digits + columns[start].other_printable > 0)
       start = c == 0 ? 1 : c;
     if (start == c) start = after_number_top(columns, c, end);
     // Nor is a byte of NULs and bytes above 0x7F at either end a string's:

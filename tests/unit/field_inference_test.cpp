@@ -305,6 +305,18 @@ INSTANTIATE_TEST_SUITE_P(
         layout_case{"status_byte_before_a_right_justified_number", 16,
                     status_byte_then(7, [](draw&, std::size_t i) { return 40000 + 2 * i; }),
                     "0:1:const:-,1:7:text:-,8:8:text:-"},
+        // A sign is the number's too: the spaces before it pad the
+        // number even where no digit ever reaches them.
+        layout_case{"status_byte_before_signed_numbers", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      char digits[16];
+                      std::snprintf(digits, sizeof digits, "%7lld",
+                                    static_cast<long long>(d.below(200000)) - 100000);
+                      r.text(" ", 1, ' ');
+                      r.text(digits, 7, ' ');
+                      r.text(d.word(), 8, ' ');
+                    },
+                    "0:1:const:-,1:7:text:-,8:8:text:-"},
         layout_case{"status_byte_before_numbers_of_varying_width", 13,
                     status_byte_then(4, [](draw& d, std::size_t) { return d.below(10000); }),
                     "0:1:const:-,1:4:text:-,5:8:text:-"},
