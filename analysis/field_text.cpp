@@ -144,6 +144,36 @@ bool reads_as_date(const record_view& records, std::span<const column_stats> col
   return true;
 }
 
+// Where the field [at, to) starts if it holds a number right-justified in
+// every record: at the first column any of its values reaches after
+// padding (a longer value, a sign), its digits mostly starting later, as
+// long as the string before it ends before that column, beyond `from`.
+// A number right after a full string may run into the string's digits;
+// it shows nothing of where either starts.
+std::size_t right_justified_start(const record_view& records, std::size_t from, std::size_t at,
+                                  std::size_t to) {
+  std::size_t first = at;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const unsigned char* r = records.record(i);
+    if (is_pad(r[to - 1])) return at;
+    std::size_t k = to;
+    while (k > from && numeric(r[k - 1])) --k;
+    if (k < at && !is_pad(r[k - 1])) continue;
+    if (k == to || !is_pad(r[k - 1])) return at;
+    first = std::min(first, k);
+  }
+  if (first <= from + 1) return at;
+  std::vector<std::size_t> padded(at - first, 0);
+  for (std::size_t i = 0; i < records.count(); ++i)
+    for (std::size_t k = first; k < at; ++k) {
+      if (!is_pad(records.at(i, k)) && !numeric(records.at(i, k))) return at;
+      padded[k - first] += is_pad(records.at(i, k));
+    }
+  for (const std::size_t count : padded)
+    if (2 * count < records.count()) return at;
+  return first;
+}
+
 // Cuts [start, end) where strings start after padding, or padding before a
 // number starts after a full field, in many records, more than at the
 // columns around; where letters give way to digits or back; and round dates.
@@ -176,8 +206,8 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
   const auto blank = [&](std::size_t column) {
     return columns[column].spaces * 2 >= records.count();
   };
-  std::size_t from = start;
-  bool characters = false;  // whether [from, c) holds them
+  std::vector<std::size_t> starts{start};
+  bool characters = false;  // whether [starts.back(), c) holds them
   for (std::size_t c = start + 1; c < end; ++c) {
     characters = characters || !blank(c - 1);
     if (!characters && !date_edge[c - start]) continue;
@@ -186,11 +216,17 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
         !changes_class(columns[c - 1], columns[c], records.count()) &&
         !code_before_word(columns, c, start, records.count()))
       continue;
-    out.push_back(field{from, c - from, field_type::text, field_role::none});
-    from = c;
+    starts.push_back(c);
     characters = false;
   }
-  out.push_back(field{from, end - from, field_type::text, field_role::none});
+  for (std::size_t k = 1; k < starts.size(); ++k) {
+    const std::size_t to = k + 1 < starts.size() ? starts[k + 1] : end;
+    starts[k] = right_justified_start(records, starts[k - 1], starts[k], to);
+  }
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::size_t to = k + 1 < starts.size() ? starts[k + 1] : end;
+    out.push_back(field{starts[k], to - starts[k], field_type::text, field_role::none});
+  }
 }
 
 // Numbers are at most this wide.

@@ -317,6 +317,17 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(d.word(), 8, ' ');
                     },
                     "0:1:const:-,1:7:text:-,8:8:text:-"},
+        // A right-justified number starts at the first column its longest
+        // values reach, where most of its values still leave padding.
+        layout_case{"word_before_a_signed_number", 17,
+                    [](records& r, draw& d, std::size_t) {
+                      char digits[16];
+                      const double value = static_cast<double>(d.below(1000000)) / 10;
+                      std::snprintf(digits, sizeof digits, "%8.1f", d.below(4) == 0 ? -value : value);
+                      r.text(d.name(7), 9, ' ');
+                      r.text(digits, 8, ' ');
+                    },
+                    "0:9:text:-,9:8:text:-"},
         layout_case{"status_byte_before_numbers_of_varying_width", 13,
                     status_byte_then(4, [](draw& d, std::size_t) { return d.below(10000); }),
                     "0:1:const:-,1:4:text:-,5:8:text:-"},
