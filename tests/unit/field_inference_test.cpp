@@ -374,6 +374,26 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:1:u8:-,1:2:u16le:enum,3:4:f32le:-"},
+        // Packed records put a time out of line, its top byte the same
+        // over days: a clock by its order and its slow top byte.
+        layout_case{"big_endian_time_out_of_line", 7,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(d.below(256), 1);
+                      r.number(1700000000 + 600 * i + d.below(600), 4, true);
+                      r.number(d.below(3000), 2, true);
+                    },
+                    "0:1:u8:-,1:4:u32be:time,5:2:u16be:-"},
+        // A code of few values below a little-endian time of hours, its
+        // top two bytes the same, is no clock's seconds: the time starts
+        // after it.
+        layout_case{"code_before_a_time_out_of_line", 7,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(0, 1);
+                      r.number(1 + d.below(3), 1);
+                      r.number(0x65540000 + 60 * i + d.below(60), 4);
+                      r.number(d.below(200), 1);
+                    },
+                    "0:1:const:-,1:1:u8:enum,2:4:u32le:time,6:1:u8:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
