@@ -394,6 +394,14 @@ INSTANTIATE_TEST_SUITE_P(
                       r.number(d.below(200), 1);
                     },
                     "0:1:const:-,1:1:u8:enum,2:4:u32le:time,6:1:u8:-"},
+        // Three bytes of a number vary under a top byte that stays the
+        // same but is no sign: one number of four bytes, not three fields.
+        layout_case{"wide_number_under_a_constant_top", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(0x05000000 + d.below(400000), 4);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:u32le:-,4:4:f32le:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
