@@ -402,6 +402,23 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:4:u32le:-,4:4:f32le:-"},
+        // Values all just below zero read signed are small negative
+        // numbers, not numbers near the top of the unsigned range; a count
+        // that runs up there is unsigned.
+        layout_case{"negative_numbers_only", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      const auto depth = static_cast<std::int64_t>(74000000 + d.below(400000));
+                      r.number(static_cast<std::uint32_t>(-depth), 4);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:i32le:-,4:4:f32le:-"},
+        layout_case{"count_at_the_top_of_the_range", 8,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(0xfc00 + i, 2, true);
+                      r.number(0, 2);
+                      r.f32(static_cast<float>(d.price()), true);
+                    },
+                    "0:2:u16be:counter,2:2:const:-,4:4:f32be:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
