@@ -1,7 +1,10 @@
 #include "analysis/field_bytes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+
+#include "analysis/field_types.h"
 
 namespace recpeek {
 namespace {
@@ -142,6 +145,59 @@ void join_single_bytes(std::vector<field>& fields, const record_view& records,
                        std::span<const column_stats> columns) {
   join_byte_arrays(fields, records, columns);
   join_opaque_bytes(fields, columns);
+}
+
+namespace {
+
+bool integer_or_bytes(const field& f) {
+  return f.type == field_type::bytes || is_unsigned_integer(f.type) || is_signed_integer(f.type);
+}
+
+// Whether [start, start + size) holds about as many distinct values as its
+// most varied byte, each a few times on average, and every byte varies
+// with it.
+bool repeats_as_one(const record_view& records, std::span<const column_stats> columns,
+                    std::size_t start, std::size_t size) {
+  unsigned most = 0, fewest = 256;
+  for (std::size_t c = start; c < start + size; ++c) {
+    most = std::max(most, columns[c].distinct);
+    fewest = std::min(fewest, columns[c].distinct);
+  }
+  if (fewest < 2) return false;
+  constexpr std::size_t sightings = 4;
+  if (records.count() < sightings * most) return false;
+  std::vector<std::uint64_t> values(records.count());
+  for (std::size_t i = 0; i < records.count(); ++i)
+    values[i] = records.number(i, start, size, false);
+  std::sort(values.begin(), values.end());
+  const auto distinct =
+      static_cast<std::size_t>(std::unique(values.begin(), values.end()) - values.begin());
+  // Values that share a byte by chance leave that byte a few values short;
+  // a byte of far fewer values than the whole is a field of its own.
+  return 4 * distinct < 5 * std::size_t{most} && 2 * std::size_t{fewest} > distinct;
+}
+
+}  // namespace
+
+void join_identifiers(std::vector<field>& fields, const record_view& records,
+                      std::span<const column_stats> columns) {
+  const bool big = mostly_big_endian(fields);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (const std::size_t size : {8, 4}) {
+      const std::size_t start = fields[i].start;
+      if (start % size != 0 || start + size > columns.size()) continue;
+      std::size_t last = i;
+      while (last < fields.size() && fields[last].start + fields[last].size <= start + size &&
+             integer_or_bytes(fields[last]))
+        ++last;
+      if (last - i < 2 || fields[last - 1].start + fields[last - 1].size != start + size) continue;
+      if (!repeats_as_one(records, columns, start, size)) continue;
+      fields[i] = field{start, size, integer_type(size, big, false), field_role::none};
+      fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                   fields.begin() + static_cast<std::ptrdiff_t>(last));
+      break;
+    }
+  }
 }
 
 }  // namespace recpeek

@@ -183,6 +183,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   layout.fields = merged_constants(narrowed_integers(layout.fields, columns));
   join_single_bytes(layout.fields, records, columns);
   join_lockstep_runs(layout.fields, records, columns);
+  join_identifiers(layout.fields, records, columns);
   join_dependent_bytes(layout.fields, records, columns);
   give_nuls_to_texts(layout.fields, records, columns, widest_word);
   if (ends_in_zero_records(data, length, offset, record_limit, records))

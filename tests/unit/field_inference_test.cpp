@@ -419,6 +419,17 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()), true);
                     },
                     "0:2:u16be:counter,2:2:const:-,4:4:f32be:-"},
+        // An identifier of a few random values: each byte takes as many
+        // values as the whole, which independent bytes would not.
+        layout_case{"identifier_of_few_values", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      std::mt19937 ids{5};
+                      std::uint32_t known[20];
+                      for (std::uint32_t& id : known) id = static_cast<std::uint32_t>(ids());
+                      r.number(known[d.below(20)], 4);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:u32le:-,4:4:f32le:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
