@@ -394,6 +394,9 @@ std::optional<field> whole_number_at(const record_view& records,
   for (const std::size_t size : {8, 4}) {
     if (start + size > end || start % size != 0) continue;
     for (const bool big : byte_orders) {
+      // After random bytes, the record's other byte order reads their end
+      // over the padding that follows as a number.
+      if (against(usual, big) && start > 0 && takes_any_value(columns[start - 1])) continue;
       const number_span at{start, size, big};
       if ((zero_topped(records, columns, at) || constant_bottomed(records, columns, at)) &&
           !float_or_time_within(records, columns, start, start + size, usual) &&

@@ -9,12 +9,6 @@
 namespace recpeek {
 namespace {
 
-// A byte that takes any value, and jumps about from record to record as
-// random bytes do rather than moving as a signal does.
-bool takes_any_value(const column_stats& c) {
-  return c.fullness >= 0.8 && c.mean_step >= 40;
-}
-
 // Four or more single bytes in a row that take few values each, most of
 // them going with the one before (pairing up in few ways, and more than
 // chance pairs bytes of the same values), are an array of bytes (an

@@ -95,6 +95,10 @@ bool moves_as_signal(const column_stats& c) {
   return c.fullness >= 0.5 && c.mean_step * 8 < static_cast<double>(c.high - c.low);
 }
 
+bool takes_any_value(const column_stats& c) {
+  return c.fullness >= 0.8 && c.mean_step >= 40;
+}
+
 std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_t b) {
   std::vector<bool> seen(65536);
   std::size_t pairs = 0;

@@ -441,6 +441,17 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:11:text:-,11:1:u8:-,12:4:f32le:-"},
+        // Random bytes before padding in big-endian records: their end
+        // over the padding reads little-endian as a number, in the order
+        // the record's numbers do not keep.
+        layout_case{"random_bytes_before_padding_big_endian", 20,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(100 + 2 * i, 2, true);
+                      for (int k = 0; k < 12; ++k) r.number(d.below(256), 1);
+                      r.number(0, 2);
+                      r.f32(static_cast<float>(d.price()), true);
+                    },
+                    "0:2:u16be:counter,2:12:bytes:-,14:2:const:-,16:4:f32be:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
