@@ -452,6 +452,16 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()), true);
                     },
                     "0:2:u16be:counter,2:12:bytes:-,14:2:const:-,16:4:f32be:-"},
+        // NULs between a float and a word hold no character: padding, not
+        // a text of their own.
+        layout_case{"nuls_between_a_float_and_a_word", 21,
+                    [](records& r, draw& d, std::size_t) {
+                      r.f32(static_cast<float>(d.price()));
+                      r.number(0, 8);
+                      r.number(0, 1);
+                      r.text(d.word(), 8, '\0');
+                    },
+                    "0:4:f32le:-,4:9:const:-,13:8:text:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
