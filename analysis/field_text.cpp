@@ -158,8 +158,10 @@ std::size_t right_justified_start(const record_view& records, std::size_t from, 
     if (is_pad(r[to - 1])) return at;
     std::size_t k = to;
     while (k > from && numeric(r[k - 1])) --k;
-    if (k < at && !is_pad(r[k - 1])) continue;
-    if (k == to || !is_pad(r[k - 1])) return at;
+    // Nothing pads a number that starts the record.
+    const bool padded_before = k > 0 && is_pad(r[k - 1]);
+    if (k < at && !padded_before) continue;
+    if (k == to || !padded_before) return at;
     first = std::min(first, k);
   }
   if (first <= from + 1) return at;
