@@ -179,12 +179,13 @@ void join_identifiers(std::vector<field>& fields, const record_view& records,
   for (std::size_t i = 0; i < fields.size(); ++i) {
     for (const std::size_t size : {8, 4}) {
       const std::size_t start = fields[i].start;
-      if (start % size != 0 || start + size > columns.size()) continue;
+      if (start + size > columns.size()) continue;
       std::size_t last = i;
       while (last < fields.size() && fields[last].start + fields[last].size <= start + size &&
              integer_or_bytes(fields[last]))
         ++last;
-      if (last - i < 2 || fields[last - 1].start + fields[last - 1].size != start + size) continue;
+      if (last == i || fields[last - 1].start + fields[last - 1].size != start + size) continue;
+      if (last - i == 1 && fields[i].type != field_type::bytes) continue;
       if (!repeats_as_one(records, columns, start, size)) continue;
       fields[i] = field{start, size, integer_type(size, big, false), field_role::none};
       fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1),

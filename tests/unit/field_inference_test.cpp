@@ -462,6 +462,18 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(d.word(), 8, '\0');
                     },
                     "0:4:f32le:-,4:9:const:-,13:8:text:-"},
+        // Packed records put one anywhere, and one of fewer values reads
+        // as opaque bytes.
+        layout_case{"identifier_out_of_line", 10,
+                    [](records& r, draw& d, std::size_t i) {
+                      std::mt19937 ids{9};
+                      std::uint32_t known[6];
+                      for (std::uint32_t& id : known) id = static_cast<std::uint32_t>(ids());
+                      r.number(1000 + 3 * i, 2);
+                      r.number(known[d.below(6)], 4);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:2:u16le:counter,2:4:u32le:enum,6:4:f32le:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
