@@ -35,37 +35,6 @@ bool cut_to_fit(const record_view& records, const field& text) {
   return full > short_by_one;
 }
 
-// Whether the strings of `text` end at many lengths and fewer reach its
-// last byte than stop one short of it: the tail of the strings' own
-// lengths, not strings cut to fit an array that ends there, which pile up
-// at its width.
-bool ends_short_of_its_array(const record_view& records, const field& text) {
-  constexpr std::size_t several_lengths = 3;
-  std::vector<std::size_t> at_length(text.size + 1, 0);
-  for (std::size_t i = 0; i < records.count(); ++i) {
-    std::size_t length = text.size;
-    while (length > 0 && records.at(i, text.start + length - 1) == 0) --length;
-    ++at_length[length];
-  }
-  const auto lengths = static_cast<std::size_t>(
-      std::count_if(at_length.begin(), at_length.end(), [](std::size_t k) { return k > 0; }));
-  return text.size > 1 && lengths >= several_lengths &&
-         at_length[text.size] < at_length[text.size - 1];
-}
-
-// Whether `size` NULs before `after` may pad it to its alignment: it is
-// a number starting at a multiple of a width it may have (the low bytes
-// of a wider one read narrower), more than the NULs; or, at the end of
-// records of `length` bytes, a multiple of the records' alignment.
-bool may_pad_a_number(const field* after, std::size_t size, std::size_t length,
-                      std::size_t alignment, std::size_t widest) {
-  if (!after) return length % alignment == 0 && size < alignment;
-  if (!is_number(after->type)) return false;
-  for (std::size_t width = 2; width <= widest; width *= 2)
-    if (width >= after->size && after->start % width == 0 && size < width) return true;
-  return false;
-}
-
 }  // namespace
 
 std::size_t alignment_of(const std::vector<field>& fields, std::size_t widest) {
@@ -94,16 +63,9 @@ void give_nuls_to_texts(std::vector<field>& fields, const record_view& records,
     const bool may_align = after && is_number(after->type) && after->start % after->size == 0 &&
                            nuls.size < after->size;
     if (fields[i].type != field_type::text || nuls.type != field_type::constant ||
-        nuls.size >= widest || !all_nuls(columns, nuls, records.count()))
-      continue;
-    // Strings that end short of their array own the NULs after them, unless
-    // those NULs end where a number of any width could be aligned.
-    const bool ends_short = ends_short_of_its_array(records, fields[i]);
-    if (ends_short && may_pad_a_number(after, nuls.size, records.length(), alignment, widest))
-      continue;
-    if (!ends_short &&
-        (nuls.size < room(after) || may_be_top || may_align ||
-         (after && after->type == field_type::text && cut_to_fit(records, fields[i]))))
+        nuls.size >= widest || nuls.size < room(after) || may_be_top || may_align ||
+        !all_nuls(columns, nuls, records.count()) ||
+        (after && after->type == field_type::text && cut_to_fit(records, fields[i])))
       continue;
     fields[i].size += nuls.size;
     fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1));

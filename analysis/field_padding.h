@@ -25,9 +25,7 @@ std::size_t alignment_of(const std::vector<field>& fields, std::size_t widest);
 // size, wider than they are), a big-endian or single-byte integer, whose
 // top bytes they may be, or, before a text, the strings end on the text's
 // last byte more often than one short of it: strings cut to fit, the
-// array ends there. Strings of several lengths, fewer reaching the last
-// byte than one short of it (their own lengths' tail, not strings cut to
-// fit), keep the NULs but where those may align a number after them.
+// array ends there.
 void give_nuls_to_texts(std::vector<field>& fields, const record_view& records,
                         std::span<const column_stats> columns, std::size_t widest);
 

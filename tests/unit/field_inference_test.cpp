@@ -430,17 +430,6 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:4:u32le:-,4:4:f32le:-"},
-        // Strings of many lengths, fewer the longer, that never reach the
-        // last bytes of their array: the NULs there are the array's own,
-        // not the top of the byte after them, which no padding aligns.
-        layout_case{"strings_short_of_their_array", 16,
-                    [](records& r, draw& d, std::size_t) {
-                      const std::size_t length = 3 + std::min(d.below(6), d.below(6));
-                      r.text(std::string(length, static_cast<char>('a' + d.below(26))), 11, '\0');
-                      r.number(d.below(200), 1);
-                      r.f32(static_cast<float>(d.price()));
-                    },
-                    "0:11:text:-,11:1:u8:-,12:4:f32le:-"},
         // Random bytes before padding in big-endian records: their end
         // over the padding reads little-endian as a number, in the order
         // the record's numbers do not keep.
