@@ -116,10 +116,12 @@ void join_dependent_bytes(std::vector<field>& fields, const record_view& records
     // without being one number.
     if (moves_as_signal(columns[a.start]) && moves_as_signal(columns[b.start])) continue;
     // Out of line, bytes of few values that change together are as often
-    // the ends of two fields; only bytes that jump about pair up there, or
-    // that leave their usual values in exactly the same records.
+    // the ends of two fields; only bytes that jump about pair up there,
+    // that leave their usual values in exactly the same records, or whose
+    // every value goes with one of the other (a wide enum's codes).
     if (a.start % 2 != 0 && columns[a.start].mean_step < 40 && columns[b.start].mean_step < 40 &&
-        !leave_usual_together(records, a.start, b.start))
+        !leave_usual_together(records, a.start, b.start) &&
+        !one_determines_other(records, columns, a.start, b.start))
       continue;
     // Independent bytes meet in about every pairing the records leave
     // room for; the bytes of one number pair up far fewer ways.

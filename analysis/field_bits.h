@@ -24,9 +24,9 @@ void join_flag_words(std::vector<field>& fields, const record_view& records);
 // values go together beyond chance (field_columns' `tied`): the low and
 // high byte of one number, an enum's codes above 255 say; not where both
 // are signals (many values, small steps), nor out of line where neither
-// jumps about. Then two plain integers of two bytes, aligned to four, of
-// one byte order, whose bytes across the middle are tied, into one of
-// four bytes.
+// jumps about and neither byte's values each go with one of the other's.
+// Then two plain integers of two bytes, aligned to four, of one byte
+// order, whose bytes across the middle are tied, into one of four bytes.
 void join_dependent_bytes(std::vector<field>& fields, const record_view& records,
                           std::span<const column_stats> columns);
 

@@ -242,6 +242,20 @@ bool slowest_at_top(std::span<const column_stats> columns, const number_span& at
   return true;
 }
 
+// Four bytes out of line whose top byte stays the same, as a time's does
+// over days, read as no integer; they are a clock only if their lowest
+// varying byte takes about as many values as the one above it, as the
+// seconds do: a small code there is the field before.
+bool clock_of_constant_top(std::span<const column_stats> columns, const number_span& at) {
+  const auto column = [&](std::size_t k) -> const column_stats& {
+    return columns[at.big_endian ? at.start + at.size - 1 - k : at.start + k];
+  };
+  if (!column(at.size - 1).constant()) return false;
+  std::size_t low = 0;
+  while (low < at.size && column(low).constant()) ++low;
+  return low + 1 < at.size && 2 * column(low).distinct > column(low + 1).distinct;
+}
+
 std::optional<field> time_at(const record_view& records, std::span<const column_stats> columns,
                              std::size_t start, std::size_t size) {
   for (const bool big : byte_orders) {
@@ -255,7 +269,8 @@ std::optional<field> time_at(const record_view& records, std::span<const column_
         (*unit == time_unit::seconds && columns[big ? start + size - 1 : start].fullness < 0.3 &&
          !runs_forward(records, at)) ||
         (start % size != 0 && !reads_as_integer(records, columns, at) &&
-         !(size == 8 && slowest_at_top(columns, at) && runs_forward(records, at))))
+         !((size == 8 || clock_of_constant_top(columns, at)) && slowest_at_top(columns, at) &&
+           runs_forward(records, at))))
       continue;
     // Positive four-byte floats read as times in seconds of some years too:
     // they are times only when they run forward, as logged times do, and
@@ -379,6 +394,9 @@ std::optional<field> whole_number_at(const record_view& records,
   for (const std::size_t size : {8, 4}) {
     if (start + size > end || start % size != 0) continue;
     for (const bool big : byte_orders) {
+      // After random bytes, the record's other byte order reads their end
+      // over the padding that follows as a number.
+      if (against(usual, big) && start > 0 && takes_any_value(columns[start - 1])) continue;
       const number_span at{start, size, big};
       if ((zero_topped(records, columns, at) || constant_bottomed(records, columns, at)) &&
           !float_or_time_within(records, columns, start, start + size, usual) &&

@@ -1,16 +1,13 @@
 #include "analysis/field_bytes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+
+#include "analysis/field_types.h"
 
 namespace recpeek {
 namespace {
-
-// A byte that takes any value, and jumps about from record to record as
-// random bytes do rather than moving as a signal does.
-bool takes_any_value(const column_stats& c) {
-  return c.fullness >= 0.8 && c.mean_step >= 40;
-}
 
 // Four or more single bytes in a row that take few values each, most of
 // them going with the one before (pairing up in few ways, and more than
@@ -79,16 +76,6 @@ void join_opaque_bytes(std::vector<field>& fields, std::span<const column_stats>
   }
 }
 
-// Whether each value of one column goes with one value of the other, over
-// records enough that independent bytes would meet in more pairings.
-bool one_determines_other(const record_view& records, std::span<const column_stats> columns,
-                          std::size_t a, std::size_t b) {
-  const std::size_t distinct_a = columns[a].distinct;
-  const std::size_t distinct_b = columns[b].distinct;
-  if (records.count() < 2 * distinct_a * distinct_b) return false;
-  return distinct_pairs(records, a, b) == std::max(distinct_a, distinct_b);
-}
-
 // Text of a few bytes among the bytes of an identifier may be bytes that
 // happen to be printable; a longer one is a string, no part of a run.
 bool is_string(const field& f) {
@@ -152,6 +139,60 @@ void join_single_bytes(std::vector<field>& fields, const record_view& records,
                        std::span<const column_stats> columns) {
   join_byte_arrays(fields, records, columns);
   join_opaque_bytes(fields, columns);
+}
+
+namespace {
+
+bool integer_or_bytes(const field& f) {
+  return f.type == field_type::bytes || is_unsigned_integer(f.type) || is_signed_integer(f.type);
+}
+
+// Whether [start, start + size) holds about as many distinct values as its
+// most varied byte, each a few times on average, and every byte varies
+// with it.
+bool repeats_as_one(const record_view& records, std::span<const column_stats> columns,
+                    std::size_t start, std::size_t size) {
+  unsigned most = 0, fewest = 256;
+  for (std::size_t c = start; c < start + size; ++c) {
+    most = std::max(most, columns[c].distinct);
+    fewest = std::min(fewest, columns[c].distinct);
+  }
+  if (fewest < 2) return false;
+  constexpr std::size_t sightings = 4;
+  if (records.count() < sightings * most) return false;
+  std::vector<std::uint64_t> values(records.count());
+  for (std::size_t i = 0; i < records.count(); ++i)
+    values[i] = records.number(i, start, size, false);
+  std::sort(values.begin(), values.end());
+  const auto distinct =
+      static_cast<std::size_t>(std::unique(values.begin(), values.end()) - values.begin());
+  // Values that share a byte by chance leave that byte a few values short;
+  // a byte of far fewer values than the whole is a field of its own.
+  return 4 * distinct < 5 * std::size_t{most} && 2 * std::size_t{fewest} > distinct;
+}
+
+}  // namespace
+
+void join_identifiers(std::vector<field>& fields, const record_view& records,
+                      std::span<const column_stats> columns) {
+  const bool big = mostly_big_endian(fields);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (const std::size_t size : {8, 4}) {
+      const std::size_t start = fields[i].start;
+      if (start + size > columns.size()) continue;
+      std::size_t last = i;
+      while (last < fields.size() && fields[last].start + fields[last].size <= start + size &&
+             integer_or_bytes(fields[last]))
+        ++last;
+      if (last == i || fields[last - 1].start + fields[last - 1].size != start + size) continue;
+      if (last - i == 1 && fields[i].type != field_type::bytes) continue;
+      if (!repeats_as_one(records, columns, start, size)) continue;
+      fields[i] = field{start, size, integer_type(size, big, false), field_role::none};
+      fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                   fields.begin() + static_cast<std::ptrdiff_t>(last));
+      break;
+    }
+  }
 }
 
 }  // namespace recpeek

@@ -27,4 +27,13 @@ void join_single_bytes(std::vector<field>& fields, const record_view& records,
 void join_lockstep_runs(std::vector<field>& fields, const record_view& records,
                         std::span<const column_stats> columns);
 
+// A stretch of 8 or 4 bytes, all of them varying, read in pieces as
+// integers or bytes or as one run of bytes, whose values repeat as a
+// whole in about as many ways as its most varied byte takes: an
+// identifier of few values (a sensor, an account), one integer in the
+// byte order most wider numbers of the record have. Independent pieces
+// would meet in far more combinations.
+void join_identifiers(std::vector<field>& fields, const record_view& records,
+                      std::span<const column_stats> columns);
+
 }  // namespace recpeek

@@ -95,6 +95,10 @@ bool moves_as_signal(const column_stats& c) {
   return c.fullness >= 0.5 && c.mean_step * 8 < static_cast<double>(c.high - c.low);
 }
 
+bool takes_any_value(const column_stats& c) {
+  return c.fullness >= 0.8 && c.mean_step >= 40;
+}
+
 std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_t b) {
   std::vector<bool> seen(65536);
   std::size_t pairs = 0;
@@ -111,6 +115,14 @@ bool pair_up(const record_view& records, std::span<const column_stats> columns, 
   const std::size_t room =
       std::min(records.count(), std::size_t{columns[a].distinct} * columns[b].distinct);
   return distinct_pairs(records, a, b) * 2 <= room;
+}
+
+bool one_determines_other(const record_view& records, std::span<const column_stats> columns,
+                          std::size_t a, std::size_t b) {
+  const std::size_t distinct_a = columns[a].distinct;
+  const std::size_t distinct_b = columns[b].distinct;
+  if (records.count() < 2 * distinct_a * distinct_b) return false;
+  return distinct_pairs(records, a, b) == std::max(distinct_a, distinct_b);
 }
 
 namespace {

@@ -57,6 +57,10 @@ std::vector<column_stats> column_statistics(const record_view& records);
 // a sample of a signal, a number of its own.
 bool moves_as_signal(const column_stats& c);
 
+// A byte that takes any value, and jumps about from record to record as
+// random bytes do rather than moving as a signal does.
+bool takes_any_value(const column_stats& c);
+
 // How many distinct pairs the bytes of columns `a` and `b` form over the
 // records: independent bytes meet in about every pairing there is room
 // for, the bytes of one number in far fewer.
@@ -68,6 +72,11 @@ std::size_t distinct_pairs(const record_view& records, std::size_t a, std::size_
 // independent fields.
 bool pair_up(const record_view& records, std::span<const column_stats> columns, std::size_t a,
              std::size_t b);
+
+// Whether each value of one column goes with one value of the other, over
+// records enough that independent bytes would meet in more pairings.
+bool one_determines_other(const record_view& records, std::span<const column_stats> columns,
+                          std::size_t a, std::size_t b);
 
 // Whether the bytes of columns `a` and `b` go together clearly more than
 // chance lets independent bytes of the same values seem to.

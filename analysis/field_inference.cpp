@@ -70,6 +70,12 @@ field without_number_ends(const record_view& records, std::span<const column_sta
   return text;
 }
 
+bool only_nuls(std::span<const column_stats> columns, const field& f) {
+  const auto first = columns.begin() + static_cast<std::ptrdiff_t>(f.start);
+  return std::all_of(first, first + static_cast<std::ptrdiff_t>(f.size),
+                     [](const column_stats& c) { return c.constant() && c.high == 0; });
+}
+
 constexpr std::size_t widest_word = 8;
 
 // Constant fields cut where they cross a multiple of `word`.
@@ -143,7 +149,11 @@ std::vector<field> fields_of(const record_view& records, std::span<const column_
     const std::size_t next = i + 1 < texts.size() ? texts[i + 1].start : columns.size();
     const field text = without_short_zero_tail(
         columns, records.count(), without_number_ends(records, columns, texts[i], at, next, usual));
-    if (text.size == 0) continue;
+    // A piece of a run of text that holds no character, after no text whose
+    // array it could end, is padding.
+    const bool after_text =
+        at == text.start && !fields.empty() && fields.back().type == field_type::text;
+    if (text.size == 0 || (!after_text && only_nuls(columns, text))) continue;
     numbers_until(text.start);
     fields.push_back(text);
     at = text.start + text.size;
@@ -183,6 +193,7 @@ field_layout infer_fields(std::span<const unsigned char> data, std::size_t lengt
   layout.fields = merged_constants(narrowed_integers(layout.fields, columns));
   join_single_bytes(layout.fields, records, columns);
   join_lockstep_runs(layout.fields, records, columns);
+  join_identifiers(layout.fields, records, columns);
   join_dependent_bytes(layout.fields, records, columns);
   give_nuls_to_texts(layout.fields, records, columns, widest_word);
   if (ends_in_zero_records(data, length, offset, record_limit, records))

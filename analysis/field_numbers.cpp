@@ -134,9 +134,10 @@ std::optional<std::size_t> integer_extent(const record_view& records,
   for (std::size_t k = top + 1; k <= varying_to; ++k) {
     const column_stats& c = columns[column_of(at, k)];
     // A high byte that stays the same in this file: zero or all ones, or,
-    // right above the varying ones of a wide number, anything.
+    // right above the varying ones of a number of four bytes or more,
+    // anything (no type holds the three below it).
     const bool sign_like = c.low == 0x00 || c.low == 0xFF;
-    if (!sign_like && !(k == top + 1 && at.size == 8)) return std::nullopt;
+    if (!sign_like && !(k == top + 1 && at.size >= 4)) return std::nullopt;
   }
   double lowest = 1.0;
   for (std::size_t k = 0; k < top; ++k) {

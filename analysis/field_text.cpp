@@ -1,5 +1,7 @@
 #include "analysis/field_text.h"
 
+#include <algorithm>
+
 namespace recpeek {
 namespace {
 
@@ -32,6 +34,38 @@ double restarts(const record_view& records, std::size_t column) {
   for (std::size_t i = 0; i < records.count(); ++i)
     count += is_pad(records.at(i, column - 1)) && !is_pad(records.at(i, column));
   return share(count, records.count());
+}
+
+// Whether strings that end one space before `column` go on past it in
+// some records and stop there in others: a second word of one string,
+// not a field of its own, which would hold characters whenever the
+// first field does. A string stops where it is blank for as long as the
+// shortest word that starts there.
+bool word_break(const record_view& records, std::size_t start, std::size_t column,
+                std::size_t end) {
+  if (column < start + 2) return false;
+  const auto word_ends_before = [&](const unsigned char* r) {
+    return is_pad(r[column - 1]) && !is_pad(r[column - 2]);
+  };
+  std::size_t shortest = end - column;
+  std::size_t after_one_space = 0, restarted = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const unsigned char* r = records.record(i);
+    if (!is_pad(r[column - 1]) || is_pad(r[column])) continue;
+    ++restarted;
+    after_one_space += r[column - 1] == ' ' && !is_pad(r[column - 2]);
+    std::size_t k = column;
+    while (k < end && !is_pad(r[k])) ++k;
+    shortest = std::min(shortest, k - column);
+  }
+  if (2 * after_one_space <= restarted) return false;
+  std::size_t stopped = 0, empty_before = 0;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const unsigned char* r = records.record(i);
+    empty_before += std::all_of(r + start, r + column, is_pad);
+    stopped += word_ends_before(r) && std::all_of(r + column, r + column + shortest, is_pad);
+  }
+  return stopped >= 3 && stopped > 2 * empty_before;
 }
 
 bool numeric(unsigned char b) {
@@ -110,6 +144,38 @@ bool reads_as_date(const record_view& records, std::span<const column_stats> col
   return true;
 }
 
+// Where the field [at, to) starts if it holds a number right-justified in
+// every record: at the first column any of its values reaches after
+// padding (a longer value, a sign), its digits mostly starting later, as
+// long as the string before it ends before that column, beyond `from`.
+// A number right after a full string may run into the string's digits;
+// it shows nothing of where either starts.
+std::size_t right_justified_start(const record_view& records, std::size_t from, std::size_t at,
+                                  std::size_t to) {
+  std::size_t first = at;
+  for (std::size_t i = 0; i < records.count(); ++i) {
+    const unsigned char* r = records.record(i);
+    if (is_pad(r[to - 1])) return at;
+    std::size_t k = to;
+    while (k > from && numeric(r[k - 1])) --k;
+    // Nothing pads a number that starts the record.
+    const bool padded_before = k > 0 && is_pad(r[k - 1]);
+    if (k < at && !padded_before) continue;
+    if (k == to || !padded_before) return at;
+    first = std::min(first, k);
+  }
+  if (first <= from + 1) return at;
+  std::vector<std::size_t> padded(at - first, 0);
+  for (std::size_t i = 0; i < records.count(); ++i)
+    for (std::size_t k = first; k < at; ++k) {
+      if (!is_pad(records.at(i, k)) && !numeric(records.at(i, k))) return at;
+      padded[k - first] += is_pad(records.at(i, k));
+    }
+  for (const std::size_t count : padded)
+    if (2 * count < records.count()) return at;
+  return first;
+}
+
 // Cuts [start, end) where strings start after padding, or padding before a
 // number starts after a full field, in many records, more than at the
 // columns around; where letters give way to digits or back; and round dates.
@@ -142,20 +208,27 @@ void split_into_fields(const record_view& records, std::span<const column_stats>
   const auto blank = [&](std::size_t column) {
     return columns[column].spaces * 2 >= records.count();
   };
-  std::size_t from = start;
-  bool characters = false;  // whether [from, c) holds them
+  std::vector<std::size_t> starts{start};
+  bool characters = false;  // whether [starts.back(), c) holds them
   for (std::size_t c = start + 1; c < end; ++c) {
     characters = characters || !blank(c - 1);
     if (!characters && !date_edge[c - start]) continue;
-    if (!peaks(restart, c - start) && !peaks(padding, c - start) && !date_edge[c - start] &&
+    const bool string_starts = peaks(restart, c - start) && !word_break(records, start, c, end);
+    if (!string_starts && !peaks(padding, c - start) && !date_edge[c - start] &&
         !changes_class(columns[c - 1], columns[c], records.count()) &&
         !code_before_word(columns, c, start, records.count()))
       continue;
-    out.push_back(field{from, c - from, field_type::text, field_role::none});
-    from = c;
+    starts.push_back(c);
     characters = false;
   }
-  out.push_back(field{from, end - from, field_type::text, field_role::none});
+  for (std::size_t k = 1; k < starts.size(); ++k) {
+    const std::size_t to = k + 1 < starts.size() ? starts[k + 1] : end;
+    starts[k] = right_justified_start(records, starts[k - 1], starts[k], to);
+  }
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::size_t to = k + 1 < starts.size() ? starts[k + 1] : end;
+    out.push_back(field{starts[k], to - starts[k], field_type::text, field_role::none});
+  }
 }
 
 // Numbers are at most this wide.
@@ -201,9 +274,9 @@ std::vector<field> find_text_fields(const record_view& records,
       ++start;
     // The record's own first byte is the exception: a constant space there
     // is a status byte of its own, as it is before a word, and only the
-    // spaces after it pad the number.
+    // spaces after it pad the number (digits or a sign first, no letter).
     if (start < end && start > c && columns[c].spaces == n && columns[start].letters == 0 &&
-        columns[start].digits > 0)
+        columns[start].digits + columns[start].other_printable > 0)
       start = c == 0 ? 1 : c;
     if (start == c) start = after_number_top(columns, c, end);
     // Nor is a byte of NULs and bytes above 0x7F at either end a string's:

@@ -89,6 +89,10 @@ field_type signedness_of(const record_view& records, const field& f) {
       lowest_below_zero <= static_cast<std::uint64_t>(signed_high) && signed_spread < sign / 2)
     return integer_type(f.size, big, true);
   if (negative_values.size() < 3) return f.type;
+  // Values that are all negative read signed sit at the very top of the
+  // unsigned range: small negative quantities, unless they count up there.
+  if (signed_high < 0 && lowest_below_zero < sign / 8 && f.role != field_role::counter)
+    return integer_type(f.size, big, true);
   // A signal round zero moves in small steps read signed, and jumps
   // between the ends of the range read unsigned.
   if (signed_steps * 2 < unsigned_steps) return integer_type(f.size, big, true);

@@ -35,6 +35,16 @@ filler status_byte_then(int width, std::function<std::uint64_t(draw&, std::size_
   };
 }
 
+// One word of five letters, or two with a space between them.
+std::string two_words(draw& d) {
+  std::string s;
+  while (s.size() != 5) s = d.word();
+  if (d.below(2) == 0) return s;
+  std::string second;
+  while (second.size() != 5) second = d.word();
+  return s + " " + second;
+}
+
 TEST_P(InferredLayout, IsTheGeneratedOne) {
   const layout_case& c = GetParam();
   const std::vector<unsigned char> data = generate(400, c.fill);
@@ -295,6 +305,29 @@ INSTANTIATE_TEST_SUITE_P(
         layout_case{"status_byte_before_a_right_justified_number", 16,
                     status_byte_then(7, [](draw&, std::size_t i) { return 40000 + 2 * i; }),
                     "0:1:const:-,1:7:text:-,8:8:text:-"},
+        // A sign is the number's too: the spaces before it pad the
+        // number even where no digit ever reaches them.
+        layout_case{"status_byte_before_signed_numbers", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      char digits[16];
+                      std::snprintf(digits, sizeof digits, "%7lld",
+                                    static_cast<long long>(d.below(200000)) - 100000);
+                      r.text(" ", 1, ' ');
+                      r.text(digits, 7, ' ');
+                      r.text(d.word(), 8, ' ');
+                    },
+                    "0:1:const:-,1:7:text:-,8:8:text:-"},
+        // A right-justified number starts at the first column its longest
+        // values reach, where most of its values still leave padding.
+        layout_case{"word_before_a_signed_number", 17,
+                    [](records& r, draw& d, std::size_t) {
+                      char digits[16];
+                      const double value = static_cast<double>(d.below(1000000)) / 10;
+                      std::snprintf(digits, sizeof digits, "%8.1f", d.below(4) == 0 ? -value : value);
+                      r.text(d.name(7), 9, ' ');
+                      r.text(digits, 8, ' ');
+                    },
+                    "0:9:text:-,9:8:text:-"},
         layout_case{"status_byte_before_numbers_of_varying_width", 13,
                     status_byte_then(4, [](draw& d, std::size_t) { return d.below(10000); }),
                     "0:1:const:-,1:4:text:-,5:8:text:-"},
@@ -309,6 +342,127 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(d.word(), 14, '\0');
                     },
                     "0:2:text:-,2:14:text:-"},
+        // Words of one length, one or two to a string: the second starts
+        // at one column after a single space, but a string stops short of
+        // it as often, as no second field would. A code padded by one
+        // space before a word in every record is two fields.
+        layout_case{"one_or_two_words_space_padded", 16,
+                    [](records& r, draw& d, std::size_t) { r.text(two_words(d), 16, ' '); },
+                    "0:16:text:-"},
+        layout_case{"one_or_two_words_nul_padded", 24,
+                    [](records& r, draw& d, std::size_t) {
+                      r.text(two_words(d), 20, '\0');
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:20:text:-,20:4:f32le:-"},
+        layout_case{"code_and_a_space_before_a_word", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      const char code[] = {static_cast<char>('A' + d.below(26)),
+                                           static_cast<char>('A' + d.below(26)), '\0'};
+                      r.text(code, 3, ' ');
+                      r.text(d.word(), 13, ' ');
+                    },
+                    "0:3:text:-,3:13:text:-"},
+        // Packed records put a wide enum out of line: its bytes have few
+        // values each, as two small fields would, but each code of one
+        // goes with one code of the other.
+        layout_case{"wide_enum_out_of_line", 7,
+                    [](records& r, draw& d, std::size_t i) {
+                      const unsigned codes[] = {144, 423, 436};
+                      r.number(i % 200, 1);
+                      r.number(codes[d.below(3)], 2);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:1:u8:-,1:2:u16le:enum,3:4:f32le:-"},
+        // Packed records put a time out of line, its top byte the same
+        // over days: a clock by its order and its slow top byte.
+        layout_case{"big_endian_time_out_of_line", 7,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(d.below(256), 1);
+                      r.number(1700000000 + 600 * i + d.below(600), 4, true);
+                      r.number(d.below(3000), 2, true);
+                    },
+                    "0:1:u8:-,1:4:u32be:time,5:2:u16be:-"},
+        // A code of few values below a little-endian time of hours, its
+        // top two bytes the same, is no clock's seconds: the time starts
+        // after it.
+        layout_case{"code_before_a_time_out_of_line", 7,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(0, 1);
+                      r.number(1 + d.below(3), 1);
+                      r.number(0x65540000 + 60 * i + d.below(60), 4);
+                      r.number(d.below(200), 1);
+                    },
+                    "0:1:const:-,1:1:u8:enum,2:4:u32le:time,6:1:u8:-"},
+        // Three bytes of a number vary under a top byte that stays the
+        // same but is no sign: one number of four bytes, not three fields.
+        layout_case{"wide_number_under_a_constant_top", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(0x05000000 + d.below(400000), 4);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:u32le:-,4:4:f32le:-"},
+        // Values all just below zero read signed are small negative
+        // numbers, not numbers near the top of the unsigned range; a count
+        // that runs up there is unsigned.
+        layout_case{"negative_numbers_only", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      const auto depth = static_cast<std::int64_t>(74000000 + d.below(400000));
+                      r.number(static_cast<std::uint32_t>(-depth), 4);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:i32le:-,4:4:f32le:-"},
+        layout_case{"count_at_the_top_of_the_range", 8,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(0xfc00 + i, 2, true);
+                      r.number(0, 2);
+                      r.f32(static_cast<float>(d.price()), true);
+                    },
+                    "0:2:u16be:counter,2:2:const:-,4:4:f32be:-"},
+        // An identifier of a few random values: each byte takes as many
+        // values as the whole, which independent bytes would not.
+        layout_case{"identifier_of_few_values", 8,
+                    [](records& r, draw& d, std::size_t) {
+                      std::mt19937 ids{5};
+                      std::uint32_t known[20];
+                      for (std::uint32_t& id : known) id = static_cast<std::uint32_t>(ids());
+                      r.number(known[d.below(20)], 4);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:4:u32le:-,4:4:f32le:-"},
+        // Random bytes before padding in big-endian records: their end
+        // over the padding reads little-endian as a number, in the order
+        // the record's numbers do not keep.
+        layout_case{"random_bytes_before_padding_big_endian", 20,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(100 + 2 * i, 2, true);
+                      for (int k = 0; k < 12; ++k) r.number(d.below(256), 1);
+                      r.number(0, 2);
+                      r.f32(static_cast<float>(d.price()), true);
+                    },
+                    "0:2:u16be:counter,2:12:bytes:-,14:2:const:-,16:4:f32be:-"},
+        // NULs between a float and a word hold no character: padding, not
+        // a text of their own.
+        layout_case{"nuls_between_a_float_and_a_word", 21,
+                    [](records& r, draw& d, std::size_t) {
+                      r.f32(static_cast<float>(d.price()));
+                      r.number(0, 8);
+                      r.number(0, 1);
+                      r.text(d.word(), 8, '\0');
+                    },
+                    "0:4:f32le:-,4:9:const:-,13:8:text:-"},
+        // Packed records put one anywhere, and one of fewer values reads
+        // as opaque bytes.
+        layout_case{"identifier_out_of_line", 10,
+                    [](records& r, draw& d, std::size_t i) {
+                      std::mt19937 ids{9};
+                      std::uint32_t known[6];
+                      for (std::uint32_t& id : known) id = static_cast<std::uint32_t>(ids());
+                      r.number(1000 + 3 * i, 2);
+                      r.number(known[d.below(6)], 4);
+                      r.f32(static_cast<float>(d.price()));
+                    },
+                    "0:2:u16le:counter,2:4:u32le:enum,6:4:f32le:-"},
         layout_case{"capitalised_words", 12,
                     [](records& r, draw& d, std::size_t) {
                       std::string word = d.word();
