@@ -46,6 +46,9 @@ std::size_t few_records_length(std::span<const unsigned char> data, std::size_t 
   if (chance >= 1) return 0;
   const double needed = luck_bits + std::log2(static_cast<double>(longest - shortest + 1));
   const auto bits_at = [&](std::size_t lag) { return surprise_bits(equal[lag], n - lag, chance); };
+  const auto rate_at = [&](std::size_t lag) {
+    return static_cast<double>(equal[lag]) / static_cast<double>(n - lag);
+  };
   std::size_t found = 0;
   double best = needed;
   for (std::size_t lag = shortest; lag <= longest; ++lag) {
@@ -54,11 +57,13 @@ std::size_t few_records_length(std::span<const unsigned char> data, std::size_t 
       found = lag;
     }
   }
-  // A part of the length that agrees beyond chance too says the data has
-  // shorter records, which the codes judged and did not confirm: the long
-  // lag is then content repeating over them, not a record.
+  // A part of the length that agrees beyond chance and at least as often
+  // says the data has shorter records, which the codes judged and did not
+  // confirm: the long lag is then content repeating over them, not a record.
+  // (The fields of an entry agree beyond chance too, aligned zeros, but less
+  // often than whole entries do.)
   for (std::size_t part = 2; found && 2 * part <= found; ++part)
-    if (found % part == 0 && bits_at(part) >= needed) return 0;
+    if (found % part == 0 && bits_at(part) >= needed && rate_at(part) >= rate_at(found)) return 0;
   return found;
 }
 

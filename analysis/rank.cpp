@@ -271,9 +271,9 @@ std::size_t place_records(std::span<const unsigned char> data, std::size_t lengt
 // Data this long or shorter is judged for lengths too long to code (every
 // lag compared: a few milliseconds at most).
 constexpr std::size_t few_records_bytes = 4096;
-// The agreement test answered on 2 development files, both rightly, and on
-// none without records: the rule of succession, (2 + 1) / (2 + 2).
-constexpr double few_records_confidence = 0.75;
+// The agreement test answered on 4 development files, 3 of them rightly, and
+// on none without records: the rule of succession, (3 + 1) / (4 + 2).
+constexpr double few_records_confidence = 4.0 / 6.0;
 
 // What the ranking says when no length codes shorter than the plain bytes:
 // a length too long for its few records to be coded may still agree with

@@ -35,6 +35,21 @@ std::vector<unsigned char> entries(std::size_t header, std::size_t length, std::
   return bytes;
 }
 
+// `records` entries of 8-byte numbers below 65536 (six zero bytes each),
+// alike but for the first number: aligned zeros agree every 8 bytes.
+std::vector<unsigned char> aligned_entries(std::size_t fields, std::size_t records) {
+  const std::vector<unsigned char> low = random_bytes(2 * fields, 13);
+  std::vector<unsigned char> bytes;
+  for (std::size_t r = 0; r < records; ++r) {
+    for (std::size_t f = 0; f < fields; ++f) {
+      bytes.push_back(f == 0 ? static_cast<unsigned char>(r * 37) : low[2 * f]);
+      bytes.push_back(low[2 * f + 1]);
+      bytes.insert(bytes.end(), 6, 0);
+    }
+  }
+  return bytes;
+}
+
 struct few_case {
   const char* name;
   std::vector<unsigned char> data;
@@ -52,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FewRecordLength,
     ::testing::Values(few_case{"two_entries", entries(0, 60, 2, 8), 60},
                       few_case{"three_entries_after_a_header", entries(25, 48, 3, 6), 48},
+                      few_case{"entries_of_aligned_numbers", aligned_entries(9, 3), 72},
                       few_case{"random", random_bytes(150, 3), 0},
                       // Short records whose content repeats every ten of them: the long lag
                       // is the content's period, and the records are short enough to code.
