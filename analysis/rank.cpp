@@ -11,6 +11,7 @@
 #include "analysis/candidate_order.h"
 #include "analysis/code_length.h"
 #include "analysis/column_collision.h"
+#include "analysis/few_records.h"
 #include "analysis/lag_counts.h"
 #include "analysis/lag_evidence.h"
 #include "analysis/lag_scan.h"
@@ -276,6 +277,35 @@ std::size_t place_records(std::span<const unsigned char> data, std::size_t lengt
   return refine_record_start(data, length, guess, file_size);
 }
 
+// Data this long or shorter is judged for lengths too long to code (every
+// lag compared: a few milliseconds at most).
+constexpr std::size_t few_records_bytes = 4096;
+// The agreement test answered on 4 development files, 3 of them rightly, and
+// on none without records: the rule of succession, (3 + 1) / (4 + 2).
+constexpr double few_records_confidence = 4.0 / 6.0;
+
+// What the ranking says when no length codes shorter than the plain bytes:
+// a length too long for its few records to be coded may still agree with
+// itself beyond chance (two or three table entries); otherwise what the
+// data is. Text whose lines vary repeats its phrases at any lag: it keeps
+// its verdict.
+length_ranking without_coded_records(std::span<const unsigned char> data, std::size_t count,
+                                     const chance_levels& chance) {
+  length_ranking ranking;
+  const ranking_verdict kind = kind_without_records(data);
+  ranking.verdict = data.size() < small_data ? ranking_verdict::too_little : kind;
+  if (kind == ranking_verdict::varying_lines) return ranking;
+  const std::size_t length =
+      few_records_length(data, multiple_records, luck_bits, few_records_bytes);
+  if (length == 0) return ranking;
+  ranking.verdict = ranking_verdict::found;
+  if (count == 0) return ranking;
+  const std::size_t offset = place_records(data, length, measure_lag(data, length, chance));
+  ranking.candidates.push_back(
+      {static_cast<int>(length), static_cast<int>(offset), few_records_confidence});
+  return ranking;
+}
+
 }  // namespace
 
 std::size_t record_start_for(std::span<const unsigned char> data, std::size_t length,
@@ -352,11 +382,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     const std::size_t lag = shortest_coded_lag(data, shortlist, fallback_bytes);
     if (lag) order.push_back({lag, agreement_kind::equal, {}});
   }
-  if (order.empty()) {
-    ranking.verdict =
-        data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
-    return ranking;
-  }
+  if (order.empty()) return without_coded_records(data, count, chance);
   // The lag the code length prefers among those the scan lists is tried
   // beside the order's best: of its family, it is judged with it; of
   // another, it is the first other candidate.
@@ -487,9 +513,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
         continue;
       }
     }
-    ranking.verdict =
-        data.size() < small_data ? ranking_verdict::too_little : kind_without_records(data);
-    return ranking;
+    return without_coded_records(data, count, chance);
   }
   if (evidence_of_best)
     *evidence_of_best = confidence_evidence(codes, model.plain_bits(), data.size(), lead);

@@ -7,13 +7,17 @@ evidence speaks in combinations: a narrow lead means little over many
 records and much over few), and writes its weights as
 analysis/confidence_model.inc.
 
-    build/bench/bench/length_bench --corpus DEV --corpus MORE --split fit \\
-        --no-textbook --features features.tsv
+    build/bench/bench/length_bench --corpus DEV --corpus MORE --corpus OTHER... \\
+        --split fit --no-textbook --features features.tsv
     tests/length_sets/fit_confidence.py features.tsv analysis/confidence_model.inc
 
 DEV is the development set, MORE another made by the same generator at a
 new seed (make_dev_set.py --seed): its later families (CAF, W64, VOC, FITS)
-and fresh parameters keep the model from learning one set's files.
+and fresh parameters keep the model from learning one set's files. OTHER
+are sets made by other tools than the generator (the earlier rounds' scored
+sets): their files are what unseen data looks like, and a model fitted on
+the generator's alone is sure of answers those files show it should not be.
+Only the fit half of each set is fitted; the check halves judge the model.
 """
 import math
 import operator
