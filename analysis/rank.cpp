@@ -290,7 +290,8 @@ constexpr double few_records_confidence = 4.0 / 6.0;
 // data is. Text whose lines vary repeats its phrases at any lag: it keeps
 // its verdict.
 length_ranking without_coded_records(std::span<const unsigned char> data, std::size_t count,
-                                     const chance_levels& chance) {
+                                     const chance_levels& chance,
+                                     std::optional<std::size_t> file_size) {
   length_ranking ranking;
   const ranking_verdict kind = kind_without_records(data);
   ranking.verdict = data.size() < small_data ? ranking_verdict::too_little : kind;
@@ -300,7 +301,8 @@ length_ranking without_coded_records(std::span<const unsigned char> data, std::s
   if (length == 0) return ranking;
   ranking.verdict = ranking_verdict::found;
   if (count == 0) return ranking;
-  const std::size_t offset = place_records(data, length, measure_lag(data, length, chance));
+  const std::size_t offset =
+      place_records(data, length, measure_lag(data, length, chance), file_size);
   ranking.candidates.push_back(
       {static_cast<int>(length), static_cast<int>(offset), few_records_confidence});
   return ranking;
@@ -382,7 +384,8 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
     const std::size_t lag = shortest_coded_lag(data, shortlist, fallback_bytes);
     if (lag) order.push_back({lag, agreement_kind::equal, {}});
   }
-  if (order.empty()) return without_coded_records(data, count, chance);
+  const std::optional<std::size_t> file_size = known_file_size(data, options.file_size);
+  if (order.empty()) return without_coded_records(data, count, chance, file_size);
   // The lag the code length prefers among those the scan lists is tried
   // beside the order's best: of its family, it is judged with it; of
   // another, it is the first other candidate.
@@ -391,7 +394,6 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
   // of another family (which the family's coding is weighed against unless
   // the second opinion puts one of its own before it): each is the data's
   // alone.
-  const std::optional<std::size_t> file_size = known_file_size(data, options.file_size);
   const std::size_t first_lead = order.front().lag;
   const lag_evidence& first_lead_evidence = evidence(first_lead, false);
   const bool second_opinion = !fell_back && data.size() >= small_data;
@@ -513,7 +515,7 @@ length_ranking ranked(std::span<const unsigned char> data, std::size_t count,
         continue;
       }
     }
-    return without_coded_records(data, count, chance);
+    return without_coded_records(data, count, chance, file_size);
   }
   if (evidence_of_best)
     *evidence_of_best = confidence_evidence(codes, model.plain_bits(), data.size(), lead);
