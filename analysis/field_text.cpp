@@ -1,6 +1,8 @@
 #include "analysis/field_text.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace recpeek {
 namespace {
@@ -248,6 +250,40 @@ std::size_t after_number_top(std::span<const column_stats> columns, std::size_t 
   return k < end && !columns[k].constant() ? k : c;
 }
 
+// Whether the values between the smallest and the largest of column `c`
+// come about equally often, as a quantity's top byte does over a span of
+// its values (the two ends only partly covered are left out): a chi-square
+// within two standard deviations of its mean. Letters, even a vocabulary's
+// first ones, come far more unevenly.
+bool evenly_spread(const record_view& records, std::size_t c, const column_stats& col) {
+  std::array<std::size_t, 256> counts{};
+  for (std::size_t i = 0; i < records.count(); ++i) ++counts[records.at(i, c)];
+  std::size_t inner = 0;
+  for (unsigned v = col.low + 1u; v < col.high; ++v) inner += counts[v];
+  const double values = static_cast<double>(col.high - col.low - 1);
+  const double mean = static_cast<double>(inner) / values;
+  double chi = 0;
+  for (unsigned v = col.low + 1u; v < col.high; ++v) {
+    const double d = static_cast<double>(counts[v]) - mean;
+    chi += d * d / mean;
+  }
+  const double df = values - 1;
+  return chi <= df + 2 * std::sqrt(2 * df);
+}
+
+// Whether the first column of a run of text is rather the top byte of the
+// little-endian number just before it: the byte below takes more values,
+// and the top one takes every value of a span, four at least, about
+// equally often.
+bool varying_number_top(const record_view& records, std::span<const column_stats> columns,
+                        std::size_t c) {
+  if (c == 0 || c + 1 >= columns.size()) return false;
+  const column_stats& top = columns[c];
+  const column_stats& below = columns[c - 1];
+  return top.distinct >= 4 && top.distinct == static_cast<unsigned>(top.high - top.low) + 1 &&
+         below.distinct > top.distinct && evenly_spread(records, c, top);
+}
+
 }  // namespace
 
 std::vector<field> find_text_fields(const record_view& records,
@@ -278,7 +314,14 @@ std::vector<field> find_text_fields(const record_view& records,
     if (start < end && start > c && columns[c].spaces == n && columns[start].letters == 0 &&
         columns[start].digits + columns[start].other_printable > 0)
       start = c == 0 ? 1 : c;
-    if (start == c) start = after_number_top(columns, c, end);
+    // A varying top byte of the number before goes back to it, NULs above
+    // it with it; constant characters after it, or after one byte of
+    // padding, are the number's top bytes as they are at the run's start.
+    if (start == c && varying_number_top(records, columns, c)) {
+      ++start;
+      while (start < end && columns[start].constant() && columns[start].zeros == n) ++start;
+    }
+    if (start <= c + 1) start = after_number_top(columns, start, end);
     // Nor is a byte of NULs and bytes above 0x7F at either end a string's:
     // it is the sign of a small number beside it.
     while (start < end && !columns[start].constant() && no_characters(columns[start])) ++start;

@@ -269,6 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
                       r.text(d.name(12), 12, '\0');
                     },
                     "0:1:u8:-,1:3:const:-,4:12:text:-"},
+        // A time of some weeks takes every value of a few letters in its
+        // top byte, each about as often: the top of the number, not the
+        // string's first letter, as letters drawn from words never are.
+        layout_case{"varying_top_byte_that_reads_as_letters", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      r.number(0x6700'0000 + d.below(0x0600'0000), 4);
+                      r.text(d.name(12), 12, '\0');
+                    },
+                    "0:4:u32le:time,4:12:text:-"},
         // The top byte of a small signed number beside a string, NUL or
         // 0xFF, is the number's sign, not the string's padding: after
         // the string big-endian, before it little-endian.
