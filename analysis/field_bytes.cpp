@@ -44,11 +44,24 @@ void join_byte_arrays(std::vector<field>& fields, const record_view& records,
   fields = std::move(joined);
 }
 
+// Every byte of `f` takes any value.
+bool all_opaque(const field& f, std::span<const column_stats> columns) {
+  for (std::size_t c = f.start; c < f.start + f.size; ++c)
+    if (!takes_any_value(columns[c])) return false;
+  return true;
+}
+
 // Single bytes side by side that each take any value are one run of
-// opaque bytes.
+// opaque bytes; so is an integer of such bytes that ends the run, read
+// apart only where padding after it stopped the run.
 void join_opaque_bytes(std::vector<field>& fields, std::span<const column_stats> columns) {
   std::vector<field> joined;
   for (const field& f : fields) {
+    if (is_unsigned_integer(f.type) && f.size > 1 && !joined.empty() &&
+        joined.back().type == field_type::bytes && all_opaque(f, columns)) {
+      joined.back().size += f.size;
+      continue;
+    }
     const bool opaque = f.type == field_type::u8 && takes_any_value(columns[f.start]);
     if (opaque && !joined.empty() &&
         (joined.back().type == field_type::bytes ||

@@ -600,6 +600,15 @@ INSTANTIATE_TEST_SUITE_P(
                       r.f32(static_cast<float>(d.price()));
                     },
                     "0:1:u8:flags,1:1:u8:enum,2:2:const:-,4:4:f32le:-"},
+        // A digest padded with zeros: its last four bytes end where the
+        // padding starts, as a number would, but are the digest's still.
+        layout_case{"random_bytes_before_zero_padding", 24,
+                    [](records& r, draw& d, std::size_t i) {
+                      r.number(i % 7, 2);
+                      for (int k = 0; k < 4; ++k) r.number(d.engine(), 4);
+                      r.number(0, 6);
+                    },
+                    "0:1:u8:enum,1:1:const:-,2:16:bytes:-,18:6:const:-"},
         layout_case{"addresses_of_a_few_hosts", 8,
                     [](records& r, draw& d, std::size_t) {
                       const unsigned char hosts[][4] = {
