@@ -162,11 +162,12 @@ bool integer_or_bytes(const field& f) {
 
 // Whether [start, start + size) holds about as many distinct values as its
 // most varied byte, each a few times on average, and every byte varies
-// with it.
+// with it (every byte but the zero top ones, where `top_zeros`).
 bool repeats_as_one(const record_view& records, std::span<const column_stats> columns,
-                    std::size_t start, std::size_t size) {
+                    std::size_t start, std::size_t size, bool top_zeros) {
   unsigned most = 0, fewest = 256;
   for (std::size_t c = start; c < start + size; ++c) {
+    if (columns[c].constant() && top_zeros) continue;
     most = std::max(most, columns[c].distinct);
     fewest = std::min(fewest, columns[c].distinct);
   }
@@ -189,17 +190,39 @@ bool repeats_as_one(const record_view& records, std::span<const column_stats> co
 void join_identifiers(std::vector<field>& fields, const record_view& records,
                       std::span<const column_stats> columns) {
   const bool big = mostly_big_endian(fields);
+  const auto zeros = [&](const field& f) {
+    if (f.type != field_type::constant) return false;
+    for (std::size_t c = f.start; c < f.start + f.size; ++c)
+      if (columns[c].zeros != records.count()) return false;
+    return true;
+  };
   for (std::size_t i = 0; i < fields.size(); ++i) {
     for (const std::size_t size : {8, 4}) {
       const std::size_t start = fields[i].start;
       if (start + size > columns.size()) continue;
+      // Zero bytes above a run of opaque bytes, in the record's byte order,
+      // may be the top of a 64-bit identifier drawn below it: five bytes
+      // at least vary, and the zeros' columns are left out of its figures.
       std::size_t last = i;
-      while (last < fields.size() && fields[last].start + fields[last].size <= start + size &&
-             integer_or_bytes(fields[last]))
+      bool varied = false, opaque = false;
+      std::size_t top = 0;
+      while (last < fields.size() && fields[last].start + fields[last].size <= start + size) {
+        const field& f = fields[last];
+        if (integer_or_bytes(f) && !(top > 0 && !big)) {
+          varied = true;
+          opaque = opaque || f.type == field_type::bytes;
+        } else if (zeros(f) && (big ? !varied : varied)) {
+          top += f.size;
+        } else {
+          break;
+        }
         ++last;
+      }
+      const bool topped = top > 0;
+      if (!varied || (topped && (size != widest_number || top > 3 || !opaque))) continue;
       if (last == i || fields[last - 1].start + fields[last - 1].size != start + size) continue;
       if (last - i == 1 && fields[i].type != field_type::bytes) continue;
-      if (!repeats_as_one(records, columns, start, size)) continue;
+      if (!repeats_as_one(records, columns, start, size, topped)) continue;
       fields[i] = field{start, size, integer_type(size, big, false), field_role::none};
       fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i + 1),
                    fields.begin() + static_cast<std::ptrdiff_t>(last));

@@ -32,7 +32,8 @@ void join_lockstep_runs(std::vector<field>& fields, const record_view& records,
 // whole in about as many ways as its most varied byte takes: an
 // identifier of few values (a sensor, an account), one integer in the
 // byte order most wider numbers of the record have. Independent pieces
-// would meet in far more combinations.
+// would meet in far more combinations. Up to three zero bytes above a run
+// of bytes may be the top of such an identifier of eight.
 void join_identifiers(std::vector<field>& fields, const record_view& records,
                       std::span<const column_stats> columns);
 

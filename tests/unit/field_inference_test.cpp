@@ -609,6 +609,18 @@ INSTANTIATE_TEST_SUITE_P(
                       r.number(0, 6);
                     },
                     "0:1:u8:enum,1:1:const:-,2:16:bytes:-,18:6:const:-"},
+        // An identifier of few values drawn below the top of a 64-bit
+        // integer (a code, by its few values): its zero top bytes are its,
+        // not padding after bytes.
+        layout_case{"identifier_of_few_values_under_zero_top_bytes", 16,
+                    [](records& r, draw& d, std::size_t) {
+                      const std::uint64_t ids[] = {0x3a17'c2d9'0e41, 0x9be0'4f12'a8c6,
+                                                   0x05d3'7b9e'61fa, 0xe26c'08b5'd3a4,
+                                                   0x7f91'e63c'2b08, 0xc4a8'5d07'96e3};
+                      r.number(ids[d.below(6)], 8);
+                      r.f64(d.price());
+                    },
+                    "0:8:u64le:enum,8:8:f64le:-"},
         layout_case{"addresses_of_a_few_hosts", 8,
                     [](records& r, draw& d, std::size_t) {
                       const unsigned char hosts[][4] = {
