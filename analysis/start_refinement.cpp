@@ -247,6 +247,12 @@ std::size_t refine_record_start(std::span<const unsigned char> data, std::size_t
   // `left` is what start o leaves after the file's last whole record.
   const auto bits_from = [&](std::size_t o, std::size_t left) {
     double bits = header_bits[o] + (record_sum[covered] - record_sum[o]);
+    // A line's newline is its own: a header of lines ends with one, which
+    // is named as the last byte of a record before the first, by its
+    // column, where that codes it shorter.
+    if (o > 0 && data[o - 1] == '\n')
+      bits += std::min(0.0,
+                       (record_sum[o] - record_sum[o - 1]) - (header_bits[o] - header_bits[o - 1]));
     if (whole) bits += tail_gain[length - left];
     if (file_size && left != 0) bits += left_over_bits;
     // Naming the header's length, at a chance of 1 / (2 (o + 1)^2): the

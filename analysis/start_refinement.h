@@ -19,7 +19,9 @@ namespace recpeek {
 // multiple of 2, 4 or 8, as much as headers of the development set are
 // (analysis/header_alignment.inc); and, where the size of the file is
 // known, whether the records run to its end: the bytes a start leaves over
-// there are named, none for free, any other count as one of `length`. A
+// there are named, none for free, any other count as one of `length`; and
+// a header that ends with a newline names it as the last byte of a record
+// where its column codes it shorter, as a line's newline is its own. A
 // byte that fits the records after it costs little as a record, one that
 // does not costs more than in a header: the start is the earliest byte from
 // which the bytes fit the records that follow. Since each record is learnt

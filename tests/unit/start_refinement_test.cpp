@@ -19,9 +19,8 @@ using namespace finder_data;
 
 // Lines of 40 characters, an M, 38 characters of text and a newline,
 // behind a title line of another length.
-std::vector<unsigned char> lines_behind_a_title() {
+std::vector<unsigned char> lines_behind_a_title(const std::string& title) {
   std::vector<unsigned char> data;
-  const std::string title = "begin 644 table.txt\n";
   data.insert(data.end(), title.begin(), title.end());
   const std::vector<unsigned char> text = random_bytes(400 * 38, 7);
   for (std::size_t line = 0; line < 400; ++line) {
@@ -147,7 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                         32, 99, 97},
         refinement_case{"tone_behind_its_header", joined(random_bytes(44, 3), tone(8000)), 2, 40,
                         44},
-        refinement_case{"lines_behind_a_title", lines_behind_a_title(), 40, 30, 20},
+        refinement_case{"lines_behind_a_title", lines_behind_a_title("begin 644 table.txt\n"), 40,
+                        30, 20},
+        // The title's newline ends it, though a byte earlier the records
+        // would begin with their newline column as well, the header would
+        // be a byte shorter and even, and a trailer of short lines would
+        // take the newline at the other end as readily.
+        refinement_case{"newline_ends_an_odd_title",
+                        joined(lines_behind_a_title("begin 644 some_tables.text\n"),
+                               {'2', '\n', '`', '\n', 'e', 'n', 'd', '\n'}),
+                        40, 30, 27},
         // Where the data cannot place the boundary, the header ends on a
         // multiple of 4 rather than a byte before it.
         refinement_case{"zero_column_after_aligned_fields", wide_samples_behind_fields(), 4, 80, 88,
