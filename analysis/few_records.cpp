@@ -1,5 +1,7 @@
 #include "analysis/few_records.h"
 
+#include "analysis/lag_counts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -33,8 +35,7 @@ std::size_t few_records_length(std::span<const unsigned char> data, std::size_t 
   std::vector<double> rates;
   rates.reserve(longest);
   for (std::size_t lag = 1; lag <= longest; ++lag) {
-    std::size_t same = 0;
-    for (std::size_t i = lag; i < n; ++i) same += data[i] == data[i - lag];
+    const std::size_t same = count_lag(data, lag, 0, n - lag, false).equal;
     equal[lag] = same;
     rates.push_back(static_cast<double>(same) / static_cast<double>(n - lag));
   }
