@@ -63,6 +63,20 @@ length_ranking rank_told_file_size(std::span<const unsigned char>, std::size_t,
   return {ranking_verdict::found, {{1, size, 1.0}}};
 }
 
+// The read end of a pipe that holds ten bytes and is closed behind them:
+// standard input that cannot seek and has no size.
+std::FILE* pipe_of_ten_bytes() {
+  int fds[2];
+  if (pipe(fds) != 0) return nullptr;
+  const bool written = write(fds[1], "0123456789", 10) == 10;
+  close(fds[1]);
+  if (!written) {
+    close(fds[0]);
+    return nullptr;
+  }
+  return fdopen(fds[0], "r");
+}
+
 class FinderProgram : public program_streams {
  protected:
   void SetUp() override {
@@ -163,11 +177,8 @@ TEST_F(FinderProgram, TellsTheSizeFromWhereStandardInputStood) {
 }
 
 TEST_F(FinderProgram, TellsNoSizeOfAPipe) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  ASSERT_EQ(write(fds[1], "0123456789", 10), 10);
-  close(fds[1]);
-  std::FILE* pipe_in = fdopen(fds[0], "r");
+  std::FILE* pipe_in = pipe_of_ten_bytes();
+  ASSERT_NE(pipe_in, nullptr);
   EXPECT_EQ(
       run_finder(std::vector<const char*>{"--porcelain"}, io_on(pipe_in, rank_told_file_size, 0)),
       0);
@@ -361,11 +372,8 @@ TEST_F(FinderProgram, RefusesATerminalAsDataUnlessAskedWithDash) {
 }
 
 TEST_F(FinderProgram, ViewOfAPipeCannotSeek) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  ASSERT_EQ(write(fds[1], "0123456789", 10), 10);
-  close(fds[1]);
-  std::FILE* pipe_in = fdopen(fds[0], "r");
+  std::FILE* pipe_in = pipe_of_ten_bytes();
+  ASSERT_NE(pipe_in, nullptr);
   finder_io io = io_on(pipe_in, rank_whole_input, 0);
   EXPECT_EQ(run_finder(std::vector<const char*>{"--view"}, io), 0);
   std::fclose(pipe_in);
